@@ -7,10 +7,8 @@
 
 namespace ui {
 
-QPixmap ProgramIconPixmap(int side) {
-  QPixmap pixmap(side, side);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+void DrawProgramIcon(QPainter& painter, int side) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   // Drawn on a 32 x 32 grid and scaled, so every size shows the same picture.
   painter.scale(side / 32.0, side / 32.0);
@@ -55,6 +53,14 @@ QPixmap ProgramIconPixmap(int side) {
   painter.drawLine(QPointF(6, 28), QPointF(28, 4));
   painter.setPen(QPen(QColor(30, 30, 40), 1.6, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(QPointF(5, 29), QPointF(7.5, 26.3));
+  painter.restore();
+}
+
+QPixmap ProgramIconPixmap(int side) {
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  DrawProgramIcon(painter, side);
   return pixmap;
 }
 

@@ -32,6 +32,12 @@ bool CanCreateFilesIn(const QString& dir) {
 
 }  // namespace
 
+bool QtMyMdl::IsInstalledLayout(const QString& programDir) {
+  const QDir dir(programDir);
+  return dir.dirName() == QStringLiteral("bin") &&
+         QFileInfo(dir.filePath(QStringLiteral("../share/quillmo"))).isDir();
+}
+
 QtMyMdl::QtMyMdl(std::string settingsFilePath)
     : MyMdl(std::move(settingsFilePath),
             [](const SettingsFileFailure& failure) { ShowSettingsFailure(nullptr, failure); }) {}
@@ -42,7 +48,7 @@ std::string QtMyMdl::DefaultSettingsFilePath() {
 
 std::string QtMyMdl::SettingsFilePathFor(const QString& programDir) {
   QString dir = programDir;
-  if (!CanCreateFilesIn(dir)) {
+  if (IsInstalledLayout(dir) || !CanCreateFilesIn(dir)) {
     dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);
   }

@@ -31,11 +31,15 @@ class QtMyMdl : public MyMdl {
   // SetFailureSink replaces that, for tests.
   explicit QtMyMdl(std::string settingsFilePath);
 
-  // quillmo.ini in the program's folder; when that folder cannot be written (an installed
-  // program), in the per-user configuration folder instead (created when missing). Decided
-  // by the caller once, at start-up.
+  // quillmo.ini in the program's folder; in the per-user configuration folder instead
+  // (XDG_CONFIG_HOME/Quillmo, created when missing) for an installed program, and when the
+  // program's folder cannot be written. Decided by the caller once, at start-up.
   static std::string DefaultSettingsFilePath();
   static std::string SettingsFilePathFor(const QString& programDir);
+  // An installed program: it sits in a bin folder with ../share/quillmo beside it. Told by
+  // the layout, not by whether bin can be written: root can write to /usr/bin, and so can
+  // anyone to a package unpacked into a temporary folder.
+  static bool IsInstalledLayout(const QString& programDir);
 
   using MyMdl::RegisterOptionControls;
   // Registers the dialog's nine option controls: Combo1, Combo2, Text1, Text2, Check1,

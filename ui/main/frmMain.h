@@ -19,6 +19,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -133,6 +134,10 @@ class frmMain : public QMainWindow {
   // A drop on the list: adds every dropped folder or mount point in the current mode, once
   // the drop has been delivered (the next time events are processed).
   void AddDropped(const QMimeData* data);
+  // The folders named on the command line: added one after the other as a drop of them
+  // would be (the chosen mode, the filters, the count). A relative path is taken from the
+  // working folder. Paths that are no folder are not added; one message names them all.
+  void AddGivenFolders(const QStringList& paths);
   bool IsAdding() const { return adding_; }
   // A click on a column header (1-based): sorts by it, flipping the direction every click.
   void SortByColumn(int column);
@@ -148,11 +153,14 @@ class frmMain : public QMainWindow {
   void ChangeSelectedAttributes();
   // Shows the options dialog modally; returns when it has closed.
   void ShowOptions();
-  // Opens readme.txt from the program's folder with the program associated with it; does
-  // nothing when the file is not there.
+  // Opens readme.txt with the program associated with it: the one beside the program, else
+  // ../share/quillmo/readme.txt (the installed layout). Does nothing when neither is there.
   void ShowHelp();
   // The help file's path in programDir, joined without doubling a separator.
   static QString ReadmePath(const QString& programDir);
+  // The help file ShowHelp opens for a program in programDir (the beside path when neither
+  // file is there).
+  static QString HelpFilePath(const QString& programDir);
   // Shows the about dialog modally (one instance, made on first use); returns when it closes.
   void ShowVersion();
   frmAbout* AboutForm() const { return about_; }

@@ -6,6 +6,8 @@
 // stay, panel 2 is cleared and the buttons return to idle; an error is then told to the user
 // in one message naming the folder (or the setting) and the reason.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -149,6 +151,29 @@ void frmMain::AddDroppedUrls(const QList<QUrl>& urls) {
     });
   }
   if (failure && !ending_) QMessageBox::warning(this, QStringLiteral("Quillmo"), *failure);
+}
+
+void frmMain::AddGivenFolders(const QStringList& paths) {
+  if (adding_ || ending_) return;
+  QList<QUrl> folders;
+  QStringList refused;
+  for (const QString& given : paths) {
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(given));
+    const std::string native = FromQt(QDir::toNativeSeparators(path));
+    if (fileSystem_->FolderExists(native) || fileSystem_->DriveExists(native)) {
+      folders.append(QUrl::fromLocalFile(path));
+    } else {
+      refused.append(QDir::toNativeSeparators(path) +
+                     (QFileInfo::exists(path) ? QStringLiteral(": フォルダではありません。")
+                                              : QStringLiteral(": 見つかりません。")));
+    }
+  }
+  if (!folders.isEmpty()) AddDroppedUrls(folders);
+  if (!refused.isEmpty() && !ending_) {
+    QMessageBox::warning(this, QStringLiteral("Quillmo"),
+                         QStringLiteral("次のパスはフォルダではないため、追加しませんでした。\n") +
+                             refused.join(QLatin1Char('\n')));
+  }
 }
 
 // Counts every entry the engine adds; at every 15th count it shows the entry's path and lets

@@ -175,9 +175,19 @@ QString frmMain::ReadmePath(const QString& programDir) {
   return QDir(programDir).filePath(QStringLiteral("readme.txt"));
 }
 
+// Beside the program (a build folder, a program unpacked anywhere), else where an installed
+// program's data lives: bin/quillmo finds share/quillmo/readme.txt.
+QString frmMain::HelpFilePath(const QString& programDir) {
+  const QString beside = ReadmePath(programDir);
+  if (QFileInfo(beside).isFile()) return beside;
+  const QString shared =
+      QDir::cleanPath(QDir(programDir).filePath(QStringLiteral("../share/quillmo/readme.txt")));
+  return QFileInfo(shared).isFile() ? shared : beside;
+}
+
 // The desktop's opener decides what shows the file; what it answers is not looked at.
 void frmMain::ShowHelp() {
-  const QString path = ReadmePath(QCoreApplication::applicationDirPath());
+  const QString path = HelpFilePath(QCoreApplication::applicationDirPath());
   if (!QFileInfo(path).isFile()) return;
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
