@@ -7,6 +7,9 @@
 namespace ui {
 void InstallFontSubstitutes();
 
+// Called by InstallFontSubstitutes: the faces that draw what IPA Gothic lacks.
+void InstallFallbackFaces();
+
 // A font of the design: its family name as the forms give it, and its size in points.
 QFont DesignFont(const QString& family, double points);
 }  // namespace ui

@@ -206,4 +206,25 @@ TEST(SettingsFilePlace, TheProgramsFolderUnlessItCannotBeWritten) {
   QStandardPaths::setTestModeEnabled(false);
 }
 
+// An installed program keeps its settings per user even where it could write beside itself
+// (root, a package unpacked into a temporary folder): the layout tells, not the permissions.
+TEST(SettingsFilePlace, AnInstalledLayoutUsesTheConfigurationFolderThoughBinIsWritable) {
+  fixtures::TempTree tree;
+  const std::string bin = tree.Dir("usr/bin");
+  QStandardPaths::setTestModeEnabled(true);
+  const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  EXPECT_FALSE(settings::QtMyMdl::IsInstalledLayout(ui::ToQt(bin))) << "no share/quillmo yet";
+  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(ui::ToQt(bin)), bin + "/quillmo.ini");
+
+  tree.Dir("usr/share/quillmo");
+  EXPECT_TRUE(settings::QtMyMdl::IsInstalledLayout(ui::ToQt(bin)));
+  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(ui::ToQt(bin)), ui::FromQt(configDir) + "/quillmo.ini");
+  EXPECT_TRUE(QDir(ui::ToQt(bin)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  // A folder of another name beside share/quillmo is no installed layout.
+  const std::string other = tree.Dir("usr/quillmo");
+  EXPECT_FALSE(settings::QtMyMdl::IsInstalledLayout(ui::ToQt(other)));
+  QDir(configDir).removeRecursively();
+  QStandardPaths::setTestModeEnabled(false);
+}
+
 }  // namespace

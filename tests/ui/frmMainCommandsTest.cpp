@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "frmMainFixture.h"
+#include "ui/QtText.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmAttribute.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
@@ -295,6 +296,21 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndNothingWithoutIt) {
   EXPECT_EQ(ui::frmMain::ReadmePath(QStringLiteral("/")), QStringLiteral("/readme.txt"));
   EXPECT_EQ(ui::frmMain::ReadmePath(QStringLiteral("/opt/quillmo/")),
             QStringLiteral("/opt/quillmo/readme.txt"));
+}
+
+// An installed program (prefix/bin/quillmo) finds its help in prefix/share/quillmo; a file
+// beside the program comes first.
+TEST(HelpFile, BesideTheProgramFirstThenTheInstalledDataFolder) {
+  fixtures::TempTree tree;
+  const QString bin = ui::ToQt(tree.Dir("usr/bin"));
+  const QString shared = ui::ToQt(tree.Path("usr/share/quillmo/readme.txt"));
+  const QString beside = ui::ToQt(tree.Path("usr/bin/readme.txt"));
+  EXPECT_EQ(ui::frmMain::HelpFilePath(bin), beside) << "neither there: the place beside";
+  tree.File("usr/share/quillmo/readme.txt", 10);
+  EXPECT_EQ(ui::frmMain::HelpFilePath(bin), shared);
+  EXPECT_EQ(ui::frmMain::HelpFilePath(bin + QLatin1Char('/')), shared);
+  tree.File("usr/bin/readme.txt", 10);
+  EXPECT_EQ(ui::frmMain::HelpFilePath(bin), beside);
 }
 
 // The real program, started as its own process on Qt's VNC platform, is driven through the
