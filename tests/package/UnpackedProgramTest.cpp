@@ -14,7 +14,10 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTranslator>
+#include <cstdlib>
 
 #include "fixtures/TempTree.h"
 #include "ui/ProgramIcon.h"
@@ -131,6 +134,34 @@ TEST(InstalledIcons, EveryPngIsTheProgramsOwnDrawing) {
     const QImage drawn = ui::ProgramIconPixmap(side).toImage().convertToFormat(installed.format());
     EXPECT_EQ(installed.size(), QSize(side, side)) << side;
     EXPECT_TRUE(installed == drawn) << "the " << side << " px icon differs from the program's";
+  }
+}
+
+// The scalable icon is drawn by another rasteriser, so its edges may differ by a shade; the
+// picture must not (a pixel's channels, on average, within half a step of 255).
+TEST(InstalledIcons, TheScalableIconIsTheSameDrawing) {
+  const QString file = kRoot + QStringLiteral("/usr/share/icons/hicolor/scalable/apps/%1.svg")
+                                   .arg(QStringLiteral(QUILLMO_APP_ID));
+  QSvgRenderer svg(file);
+  ASSERT_TRUE(svg.isValid()) << file.toStdString();
+  for (int side : {48, 128}) {
+    QImage rendered(side, side, QImage::Format_ARGB32);
+    rendered.fill(Qt::transparent);
+    {
+      QPainter painter(&rendered);
+      svg.render(&painter);
+    }
+    const QImage drawn = ui::ProgramIconPixmap(side).toImage().convertToFormat(QImage::Format_ARGB32);
+    long long difference = 0;
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const QRgb a = rendered.pixel(x, y);
+        const QRgb b = drawn.pixel(x, y);
+        difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                      std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+      }
+    }
+    EXPECT_LT(static_cast<double>(difference) / (side * side * 4), 0.5) << side << " px";
   }
 }
 
