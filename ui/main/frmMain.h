@@ -8,7 +8,8 @@
 // The form is split by concern:
 //   frmMain.cpp         start-up, the engine's events, end of the program
 //   frmMainSetup.cpp    the controls, their designed places, tool tips, the layout on resizing
-//   frmMainAdding.cpp   adding through the folder picker and by dropping, stopping
+//   frmMainAdding.cpp   adding through the folder picker, by dropping and from the command
+//                       line, stopping
 //   frmMainSorting.cpp  sorting by a column click, opening the selected folder
 //   frmMainCommands.cpp the action buttons Command3..Command6 and the menus
 //
