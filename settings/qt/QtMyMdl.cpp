@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/PathForm.h"
 #include "settings/qt/QtCheckBox.h"
 #include "settings/qt/QtFolderListBox.h"
 #include "settings/qt/QtTextBox.h"
@@ -88,8 +89,12 @@ std::string QtMyMdl::BrowseForFolder(QWidget* owner) {
   QFileInfo info(chosen.first());
   if (!info.isDir()) return std::string();  // only a real folder can be chosen
   QString path = QDir::cleanPath(info.absoluteFilePath());
+  std::string chosenPath = ui::FromQt(QDir::toNativeSeparators(path));
+  // What the window and the options take from here must name one place whatever the working
+  // directory; the tidied absolute path always does, and anything else is no choice.
+  if (!platform::IsPlainAbsolutePath(chosenPath)) return std::string();
   lastFolder_ = path;
-  return ui::FromQt(QDir::toNativeSeparators(path));
+  return chosenPath;
 }
 
 void QtMyMdl::OpenInExplorer(QWidget* control, const std::string& path) {

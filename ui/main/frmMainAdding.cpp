@@ -25,6 +25,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "platform/NumberFormat.h"
+#include "platform/PathForm.h"
 #include "settings/qt/QtMyMdl.h"
 #include "ui/QtText.h"
 #include "ui/main/PictureButton.h"
@@ -66,6 +67,14 @@ std::optional<QString> RunGuarded(const std::function<void()>& add) {
     return QStringLiteral("フォルダの追加を中止しました: ") + ToQt(error.what());
   }
   return std::nullopt;
+}
+
+// The message names folders as they are spelled on disk: shown as plain text, so that a name
+// like "<b>bad" reads as itself and not as formatting.
+void TellAddFailure(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"), text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 }  // namespace
@@ -113,7 +122,7 @@ void frmMain::AddThroughPicker() {
     QCoreApplication::processEvents();
     failure = RunGuarded([&] { RunAdd(path); });
   }
-  if (failure && !ending_) QMessageBox::warning(this, QStringLiteral("Quillmo"), *failure);
+  if (failure && !ending_) TellAddFailure(this, *failure);
 }
 
 void frmMain::StopAdding() { flv->AddStop(); }
@@ -127,7 +136,9 @@ void frmMain::AddDropped(const QMimeData* data) {
 }
 
 // The URLs are taken in the order the drop listed them. Only local folders and mount points
-// are added; files, and anything that is not a local path, are passed over. The drop ends
+// are added; files, and anything that is not a local path, are passed over, and so is a path
+// that is relative ("file:.", "file:sub") or holds "." or ".." components: it would name
+// whatever the working directory happens to be, not a folder the user dragged. The drop ends
 // early when the user stops an add: a stop left over from an earlier add does not count,
 // since the flag is read only after this drop has run an add of its own (which clears it).
 void frmMain::AddDroppedUrls(const QList<QUrl>& urls) {
@@ -141,7 +152,8 @@ void frmMain::AddDroppedUrls(const QList<QUrl>& urls) {
       for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
           const std::string path = FromQt(url.toLocalFile());
-          if (fileSystem_->FolderExists(path) || fileSystem_->DriveExists(path)) {
+          if (platform::IsPlainAbsolutePath(path) &&
+              (fileSystem_->FolderExists(path) || fileSystem_->DriveExists(path))) {
             ranAnAdd = true;
             RunAdd(path);
           }
@@ -150,7 +162,7 @@ void frmMain::AddDroppedUrls(const QList<QUrl>& urls) {
       }
     });
   }
-  if (failure && !ending_) QMessageBox::warning(this, QStringLiteral("Quillmo"), *failure);
+  if (failure && !ending_) TellAddFailure(this, *failure);
 }
 
 void frmMain::AddGivenFolders(const QStringList& paths) {
