@@ -40,6 +40,7 @@ void DialogPrompts::ReportFailures(engine::FailedOperation operation,
   QMessageBox box(QMessageBox::Warning, kMessageTitle,
                   ToQt(engine::FailureReportText(operation, failures, kFailuresShown)),
                   QMessageBox::Ok, parent_);
+  box.setTextFormat(Qt::PlainText);  // folder names and reasons read as they are
   if (failures.size() > kFailuresShown) {
     box.setDetailedText(ToQt(engine::FailureReportText(operation, failures)));
   }

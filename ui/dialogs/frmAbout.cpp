@@ -44,6 +44,7 @@ frmAbout::frmAbout(QWidget* parent)
   picIcon->setGeometry(QRect(TwipsRect(240, 240, 540, 540).topLeft(), icon.size()));
 
   lblTitle = new QLabel(this);
+  lblTitle->setTextFormat(Qt::PlainText);
   lblTitle->setObjectName(QStringLiteral("lblTitle"));
   lblTitle->setGeometry(TwipsRect(1050, 240, 2400, 480));
   QFont titleFont(QStringLiteral("FixedSys"));
@@ -55,6 +56,7 @@ frmAbout::frmAbout(QWidget* parent)
   lblTitle->setPalette(titlePalette);
 
   lblVersion = new QLabel(this);
+  lblVersion->setTextFormat(Qt::PlainText);
   lblVersion->setObjectName(QStringLiteral("lblVersion"));
   lblVersion->setGeometry(TwipsRect(1050, 780, 2400, 225));
 
@@ -129,6 +131,7 @@ void frmAbout::StartSysInfo() {
   }
 
   QMessageBox box(QMessageBox::NoIcon, kProgramTitle, kUnavailableMessage, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -22,7 +22,9 @@ frmAttribute::frmAttribute(QWidget* parent)
   // No layout: the controls keep their places when the dialog is resized.
   resize(platform::TwipsToPixels(5355), platform::TwipsToPixels(2895));
 
-  Label1 = new QLabel(QStringLiteral("現在、選択されている 0個のフォルダの属性を変更します"), this);
+  Label1 = new QLabel(this);
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->setText(QStringLiteral("現在、選択されている 0個のフォルダの属性を変更します"));
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(TwipsRect(240, 210, 4320, 180));
   Label1->adjustSize();

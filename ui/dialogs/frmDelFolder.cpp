@@ -28,12 +28,16 @@ frmDelFolder::frmDelFolder(QWidget* parent)
 
   // Fixed-size lines; the text starts at their left edge. Only their height may grow, for a
   // stand-in font taller than the design's.
+  // Label1 carries the folder's name: plain text, so that the name asked about is the real
+  // one even when it looks like formatting ("<i>ital").
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setTextFormat(Qt::PlainText);
   Label1->setFont(DesignFont(QStringLiteral("ＭＳ ゴシック"), 9));
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setTextFormat(Qt::PlainText);
   Label2->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   for (auto [label, top] : {std::pair{Label1, 345}, std::pair{Label2, 600}}) {

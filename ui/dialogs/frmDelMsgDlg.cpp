@@ -19,8 +19,10 @@ namespace {
 
 // A label that sizes itself to its text from its designed top-left corner.
 QLabel* AutoSizeLabel(QWidget* parent, const char* name, const QString& text, const QRect& at) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
   label->setGeometry(at);
   label->adjustSize();
   return label;

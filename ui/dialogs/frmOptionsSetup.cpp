@@ -69,7 +69,9 @@ QLineEdit* TextBox(QWidget* parent, const char* name, const char* tag, const QRe
 // A label that sizes itself to its text, from its designed top-left corner.
 QLabel* SizedLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
               const QFont* font = nullptr) {
-  auto* label = Named(new QLabel(caption, parent), name);
+  auto* label = Named(new QLabel(parent), name);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(caption);
   if (font != nullptr) label->setFont(*font);
   label->adjustSize();
   label->move(TwipsToPixels(left), TwipsToPixels(top));
