@@ -9,6 +9,7 @@
 
 #include "engine/FolderView.h"
 #include "platform/NumberFormat.h"
+#include "platform/PathForm.h"
 
 namespace engine {
 
@@ -164,14 +165,16 @@ double FolderView::EvaluateFolder(const platform::Folder& folder, const Settings
 bool FolderView::IsExcludedFolder(const platform::Folder& folder, const Settings& op) const {
   // Each piece names a folder as the user picked it; it matches the same folder on disk,
   // however either path is spelled (the service compares the folders themselves). A piece
-  // naming nothing that exists matches nothing.
+  // naming nothing that exists matches nothing, and so does a piece that is no absolute path
+  // (a hand-edited file, or a folder name with "|" in it cut in two): it would be taken
+  // relative to the working directory and exclude a folder nobody chose.
   const std::string list = TextOf(Lookup(op, "nodir"));
   std::size_t start = 0;
   while (start <= list.size()) {
     std::size_t bar = list.find('|', start);
     if (bar == std::string::npos) bar = list.size();
     std::string piece = list.substr(start, bar - start);
-    if (!piece.empty() && fs_.SameFolder(piece, folder.Path())) return true;
+    if (platform::IsAbsolutePath(piece) && fs_.SameFolder(piece, folder.Path())) return true;
     start = bar + 1;
   }
   return false;

@@ -2,6 +2,8 @@
 // which setting ends the add).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "EngineFixture.h"
@@ -136,6 +138,26 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"ChosenBelowExcluded", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "|")),
                    {"R/a/b"}, nullptr, &FolderView::AddOne, "R/a/b"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A piece that is no absolute path (a hand-edited file, or a folder named "a|b" cut in two at
+// its bar) matches nothing. Run from inside the tree, where "a" and "c" do name R/a and R/c,
+// none of them excludes a folder.
+using FolderViewExcludedPieces = EngineFixture;
+
+TEST_F(FolderViewExcludedPieces, RelativeOnesMatchNothingWhateverTheWorkingDirectory) {
+  ExcludeTree(tree);
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  ASSERT_EQ(chdir(tree.Path("R").c_str()), 0);
+  ASSERT_TRUE(fs->SameFolder("a", tree.Path("R/a")));  // the pieces would match if taken relative
+  Set(op, "nodir", "a|c|./a|../R/c|link-to-a|");
+  view.AddAllSubFolder(tree.Path("R"), op);
+  EXPECT_EQ(chdir(saved), 0);
+
+  Paths listed = Rel(Keys());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, kAllExclude);
+}
 
 // A filtered folder is not listed, but the walk still goes on into it.
 INSTANTIATE_TEST_SUITE_P(

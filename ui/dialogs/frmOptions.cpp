@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
@@ -206,10 +207,26 @@ void frmOptions::Text2_LostFocus() {
 }
 
 // Adds the picked folder at the end, even when it is listed already or lies inside a listed one.
+// A folder whose path holds "|" cannot be kept: the list is stored with "|" after each folder,
+// so such a path would come back as two other folders. The user is told, and nothing is added.
 void frmOptions::Command1_Click() {
   if (myMdl_ == nullptr) return;
   const std::string folder = myMdl_->BrowseForFolder(this);
-  if (!folder.empty()) list1_->addItem(ToQt(folder));
+  if (folder.empty()) return;
+  if (folder.find('|') != std::string::npos) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"),
+                    QStringLiteral("フォルダ「") + ToQt(folder) +
+                        QStringLiteral("」は追加できません。\n\n"
+                                       "理由: パスに「|」が含まれています。除外するフォルダの一覧は"
+                                       "フォルダを「|」で区切って保存するため、「|」を含むフォルダは"
+                                       "指定できません。"),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("BarInFolderMessage"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return;
+  }
+  list1_->addItem(ToQt(folder));
 }
 
 void frmOptions::Command2_Click() {
