@@ -63,6 +63,7 @@ void MyMdl::RegisterOptionControls(const std::vector<OptionControl*>& controls) 
     }
   }
   optionControls_ = std::move(registry);
+  defaults_ = ValuesOfControlsAsTheyAre();
 }
 
 void MyMdl::LoadSettings() {
@@ -81,6 +82,11 @@ void MyMdl::LoadSettings() {
   }
 
   ParsedSettingsFile parsed = ParseSettingsFile(*bytes);
+  if (parsed.records.empty() && !bytes->empty()) {
+    UseDefaultsForUnusableFile(*bytes);
+    return;
+  }
+  reportedUnusable_.reset();
   engine::Settings loaded;
   for (const SettingsRecord& record : parsed.records) {
     loaded.Set(record.key, record.value);
@@ -103,31 +109,61 @@ bool MyMdl::Save() {
   return true;
 }
 
+namespace {
+
+// A control's value as the file stores it; nothing for a control of no known kind. With
+// selectNone, a unit box without a selection is first set to 0 ("なし"), as a save does;
+// otherwise it only reads as 0.
+std::optional<engine::SettingValue> ValueOf(OptionControl* control, bool selectNone) {
+  if (auto* text = dynamic_cast<TextBox*>(control)) return text->Text();
+  if (auto* unit = dynamic_cast<UnitBox*>(control)) {
+    if (unit->Index() == UnitBox::kNoSelection) {
+      if (!selectNone) return std::int64_t{0};
+      unit->SetIndex(0);
+    }
+    return std::int64_t{unit->Index()};
+  }
+  if (auto* check = dynamic_cast<CheckBox*>(control)) return std::int64_t{check->Value()};
+  if (auto* list = dynamic_cast<FolderListBox*>(control)) {
+    std::string joined;
+    for (int i = 0; i < list->Count(); ++i) {
+      joined += list->Item(i);
+      joined += kFolderEnd;
+    }
+    return joined;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 engine::Settings MyMdl::ValuesOfControls(std::vector<SettingsRecord>* records) {
   engine::Settings values;
   for (const auto& [key, control] : optionControls_.Entries()) {
-    engine::SettingValue value;
-    if (auto* text = dynamic_cast<TextBox*>(control)) {
-      value = text->Text();
-    } else if (auto* unit = dynamic_cast<UnitBox*>(control)) {
-      if (unit->Index() == UnitBox::kNoSelection) unit->SetIndex(0);
-      value = std::int64_t{unit->Index()};
-    } else if (auto* check = dynamic_cast<CheckBox*>(control)) {
-      value = std::int64_t{check->Value()};
-    } else if (auto* list = dynamic_cast<FolderListBox*>(control)) {
-      std::string joined;
-      for (int i = 0; i < list->Count(); ++i) {
-        joined += list->Item(i);
-        joined += kFolderEnd;
-      }
-      value = std::move(joined);
-    } else {
-      continue;
-    }
-    values.Set(key, value);
-    if (records != nullptr) records->push_back({key, std::move(value)});
+    std::optional<engine::SettingValue> value = ValueOf(control, true);
+    if (!value) continue;
+    values.Set(key, *value);
+    if (records != nullptr) records->push_back({key, std::move(*value)});
   }
   return values;
+}
+
+engine::Settings MyMdl::ValuesOfControlsAsTheyAre() const {
+  engine::Settings values;
+  for (const auto& [key, control] : optionControls_.Entries()) {
+    if (std::optional<engine::SettingValue> value = ValueOf(control, false)) values.Set(key, std::move(*value));
+  }
+  return values;
+}
+
+void MyMdl::UseDefaultsForUnusableFile(const std::string& bytes) {
+  for (const auto& [key, value] : defaults_.Entries()) ApplyToControl(key, value);
+  settings_ = defaults_;
+  // Told once for the same content: every showing of the options dialog and キャンセル read
+  // the file again, and the user has heard of it already.
+  if (reportedUnusable_ == bytes) return;
+  reportedUnusable_ = bytes;
+  if (onFailure_) onFailure_({SettingsFileFailure::Operation::kNoRecords, path_, NoRecordReason(bytes)});
 }
 
 void MyMdl::ApplyToControl(const std::string& key, const engine::SettingValue& value) {

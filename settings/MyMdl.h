@@ -17,6 +17,12 @@
 //    cancelled edit is still thrown away); a map that holds nothing yet takes the controls'
 //    values, so the engine has every setting.
 //
+// A file that is not empty but holds no usable record at all (written in UTF-16, lines ended
+// by CR alone, another program's file) is reported with the reason, and the controls and the
+// map take the built-in defaults, the values the controls held when they were registered (a
+// freshly created dialog's). The file itself is left as it is until the user saves. The
+// same unusable content is reported once, not again at every reload of it.
+//
 // Records that cannot be used never stop a load; the rest of the file still loads:
 //  - a line that does not follow the format is skipped: nothing enters the map;
 //  - a record whose key no control carries enters the map and changes no control;
@@ -27,6 +33,7 @@
 //    control takes each in turn;
 //  - keys the file lacks are missing from the map, and their controls keep their values.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +45,8 @@
 namespace settings {
 
 struct SettingsFileFailure {
-  enum class Operation { kRead, kWrite };
+  // kNoRecords: the file was read, is not empty, and holds no record the store can use.
+  enum class Operation { kRead, kWrite, kNoRecords };
   Operation operation;
   std::string path;    // the settings file
   std::string reason;  // the system's reason, in Japanese
@@ -55,8 +63,9 @@ class MyMdl {
   MyMdl& operator=(const MyMdl&) = delete;
 
   // Files each control under its tag, in the order given, which is also the order of the
-  // records in the file. Throws std::invalid_argument for a null control or a tag that is
-  // empty or taken (a mistake in the dialog, found by its tests).
+  // records in the file; the controls' values now are the built-in defaults. Throws
+  // std::invalid_argument for a null control or a tag that is empty or taken (a mistake in
+  // the dialog, found by its tests).
   void RegisterOptionControls(const std::vector<OptionControl*>& controls);
   void LoadSettings();
   void SaveSettings();
@@ -74,6 +83,9 @@ class MyMdl {
   // The controls' values in registry order; a unit box without a selection is set to 0
   // ("なし") first, as the save has always done.
   engine::Settings ValuesOfControls(std::vector<SettingsRecord>* records);
+  // The same values without touching a control (no selection reads as 0).
+  engine::Settings ValuesOfControlsAsTheyAre() const;
+  void UseDefaultsForUnusableFile(const std::string& bytes);
   void ApplyToControl(const std::string& key, const engine::SettingValue& value);
   void KeepValuesAfterFailedRead(const std::string& reason);
 
@@ -81,6 +93,8 @@ class MyMdl {
   FailureSink onFailure_;
   settings::OptionControls optionControls_;
   engine::Settings settings_;
+  engine::Settings defaults_;
+  std::optional<std::string> reportedUnusable_;  // the unusable content told to the user last
 };
 
 }  // namespace settings

@@ -157,4 +157,16 @@ ParsedSettingsFile ParseSettingsFile(std::string_view bytes) {
   return parsed;
 }
 
+std::string NoRecordReason(std::string_view bytes) {
+  const bool utf16Mark = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+  if (utf16Mark || bytes.find('\0') != std::string_view::npos) {
+    return "ファイルが UTF-16 などの読めない文字コードで書かれています"
+           "（Shift-JIS か、BOM 付きの UTF-8 で保存してください）。";
+  }
+  if (bytes.find('\r') != std::string_view::npos && bytes.find('\n') == std::string_view::npos) {
+    return "行の終わりが CR だけになっています（各行は CR LF で終わる必要があります）。";
+  }
+  return "「\"キー\",値」の形の行が一つもありません。";
+}
+
 }  // namespace settings

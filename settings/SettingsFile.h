@@ -36,4 +36,8 @@ struct ParsedSettingsFile {
 // Reads records in file order, whatever that order is. Never fails as a whole.
 ParsedSettingsFile ParseSettingsFile(std::string_view bytes);
 
+// Why a file that is not empty gave no record at all, in Japanese, for the user: written in
+// UTF-16, lines ended by CR alone, or simply nothing in the records' form.
+std::string NoRecordReason(std::string_view bytes);
+
 }  // namespace settings

@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #endif
 
 namespace settings {
@@ -113,13 +112,25 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
+  // A symbolic link in the file's place stays: the file it points to is written, and created
+  // when it is not there yet (a dangling link), so the rename below never replaces the link
+  // with a plain file. A relative link is read from the folder the link lies in.
   std::string target = path;
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
+  for (int hops = 0;; ++hops) {
+    if (::lstat(target.c_str(), &info) != 0) {
+      if (errno == ENOENT) break;
+      Fail(path, errno);
     }
+    if (!S_ISLNK(info.st_mode)) break;
+    if (hops >= 40) Fail(path, ELOOP);
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+    if (length < 0) Fail(path, errno);
+    if (static_cast<std::size_t>(length) >= link.size()) Fail(path, ENAMETOOLONG);
+    link.resize(static_cast<std::size_t>(length));
+    if (link.empty()) Fail(path, ENOENT);
+    target = link.front() == '/' ? link : DirectoryOf(target) + "/" + link;
   }
 
   // The old file must be writable for us to replace it: renaming over a read-only file would
@@ -148,7 +159,14 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     Fail(path, code);
   };
-  if (exists) ::fchmod(fd, mode);  // keep the permissions the user gave the file
+  if (exists) {
+    // Keep the file's owner and group where the system lets us (root may give the file back
+    // to its owner; another user may at least keep a group it belongs to), so that one save
+    // by another account does not lock the owner out. Then the permissions the user gave it:
+    // a change of owner may have cleared some.
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+    ::fchmod(fd, mode);
+  }
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     int code = errno;
     ::close(fd);

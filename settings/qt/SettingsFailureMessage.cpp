@@ -9,13 +9,25 @@
 namespace settings {
 
 QString SettingsFailureText(const SettingsFileFailure& failure) {
-  const bool reading = failure.operation == SettingsFileFailure::Operation::kRead;
-  QString text = reading ? QStringLiteral("設定ファイルを読み込めませんでした。")
-                         : QStringLiteral("設定ファイルを保存できませんでした。");
+  using Operation = SettingsFileFailure::Operation;
+  QString text;
+  switch (failure.operation) {
+    case Operation::kRead: text = QStringLiteral("設定ファイルを読み込めませんでした。"); break;
+    case Operation::kWrite: text = QStringLiteral("設定ファイルを保存できませんでした。"); break;
+    case Operation::kNoRecords: text = QStringLiteral("設定ファイルから設定を一つも読み取れませんでした。"); break;
+  }
   text += QStringLiteral("\n\nファイル: ") + ui::ToQt(failure.path);
   text += QStringLiteral("\n理由: ") + ui::ToQt(failure.reason);
-  text += reading ? QStringLiteral("\n\n今までの設定のまま続けます。")
-                  : QStringLiteral("\n\n設定はファイルに保存されていません。元のファイルはそのまま残っています。");
+  switch (failure.operation) {
+    case Operation::kRead: text += QStringLiteral("\n\n今までの設定のまま続けます。"); break;
+    case Operation::kWrite:
+      text += QStringLiteral("\n\n設定はファイルに保存されていません。元のファイルはそのまま残っています。");
+      break;
+    case Operation::kNoRecords:
+      text += QStringLiteral("\n\n既定の設定で続けます。ファイルはそのまま残し、オプションで OK を押して"
+                             "保存するまで書き換えません。");
+      break;
+  }
   return text;
 }
 
@@ -25,6 +37,7 @@ void ShowSettingsFailure(QWidget* parent, const SettingsFileFailure& failure) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"), SettingsFailureText(failure),
                   QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("SettingsFailureMessage"));
+  box.setTextFormat(Qt::PlainText);  // the file's path reads as it is
   box.exec();
 }
 

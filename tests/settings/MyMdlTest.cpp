@@ -304,6 +304,119 @@ TEST_F(SettingsStore, ASymbolicLinkStaysAndTheFileItPointsToIsReplaced) {
   EXPECT_TRUE(failures.empty());
 }
 
+// A file with content but no usable record: the user hears why, the controls and the map take
+// the built-in defaults (whatever the controls held), and the file stays as it is until the
+// user saves.
+TEST_F(SettingsStore, AFileWithNoReadableRecordIsReportedAndGivesTheDefaults) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : kDefaultFile) utf16 += std::string{c, '\0'};
+  std::string crOnly = kDefaultFile;
+  for (std::size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at)) crOnly.erase(at + 1, 1);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reasonPart;
+  };
+  const Case cases[] = {
+      {"UTF-16", utf16, "UTF-16"},
+      {"CR-only line ends", crOnly, "CR だけ"},
+      {"another program's file", "\x89PNG\r\n\x1A\n garbage", "一つもありません"},
+  };
+  for (const Case& c : cases) {
+    failures.clear();
+    WriteBytes(path, c.bytes);
+    // The dialog holds other values than the defaults (edited, or an earlier file's).
+    dialog.combo1.index = 2;
+    dialog.text1.text = "10";
+    dialog.check3.value = 0;
+    dialog.list1.items = {"/old"};
+    dialog.text3.text = "tmp";
+
+    store.LoadSettings();
+    ASSERT_EQ(failures.size(), 1u) << c.name;
+    EXPECT_EQ(failures[0].operation, SettingsFileFailure::Operation::kNoRecords) << c.name;
+    EXPECT_EQ(failures[0].path, path) << c.name;
+    EXPECT_NE(failures[0].reason.find(c.reasonPart), std::string::npos) << c.name << ": " << failures[0].reason;
+    EXPECT_EQ(settings_test::Listing(store.Settings()),
+              "byte_min=0\nbyte_max=0\nsize_min=\"\"\nsize_max=\"\"\nflr_readonly=0\nflr_hidden=0\n"
+              "flr_system=1\nnodir=\"\"\nnoname=\"\"\n") << c.name;
+    EXPECT_EQ(dialog.combo1.index, 0) << c.name;
+    EXPECT_EQ(dialog.text1.text, "") << c.name;
+    EXPECT_EQ(dialog.check3.value, 1) << c.name;
+    EXPECT_TRUE(dialog.list1.items.empty()) << c.name;
+    EXPECT_EQ(dialog.text3.text, "") << c.name;
+    EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
+
+    // Reloading the same file (the next showing of the dialog, キャンセル) tells it once only.
+    store.LoadSettings();
+    EXPECT_EQ(failures.size(), 1u) << c.name;
+    EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
+  }
+
+  // The user's save (OK) writes the file anew.
+  store.SaveSettings();
+  EXPECT_EQ(ReadBytes(path), kDefaultFile);
+  store.LoadSettings();
+  EXPECT_EQ(failures.size(), 1u);
+}
+
+// A save by another account (root, for one) gives the file back to its owner and group, so
+// the owner can still save afterwards.
+TEST_F(SettingsStore, ASaveKeepsTheFilesOwnerAndGroup) {
+  WriteBytes(path, kDefaultFile);
+  constexpr uid_t kOwner = 4242;
+  constexpr gid_t kGroup = 4343;
+  ASSERT_EQ(chown(path.c_str(), kOwner, kGroup), 0)
+      << "giving the file to another owner needs root: " << std::strerror(errno);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  dialog.combo1.index = 3;
+  store.SaveSettings();
+
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(ReadBytes(path).substr(0, 14), "\"byte_min\",3\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kOwner);
+  EXPECT_EQ(info.st_gid, kGroup);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A link whose file is missing (moved away, not created yet) is written through: the file it
+// points to is created, and the link stays a link. Relative links are read from the link's
+// folder, and a chain of links is followed to its end.
+TEST_F(SettingsStore, ADanglingLinkIsWrittenThrough) {
+  tree.Dir("elsewhere");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link -> target, made in order
+    std::string file;                                         // where the settings land
+  };
+  const Case cases[] = {
+      {"relative", {{"quillmo.ini", "elsewhere/real.ini"}}, tree.Path("elsewhere/real.ini")},
+      {"chain", {{"quillmo.ini", tree.Path("hop.ini")}, {"hop.ini", "elsewhere/end.ini"}}, tree.Path("elsewhere/end.ini")},
+  };
+  for (const Case& c : cases) {
+    failures.clear();
+    dialog.text3.text.clear();
+    std::filesystem::remove(path);
+    for (const auto& [link, target] : c.links) tree.Link(link, target);
+    ASSERT_FALSE(std::filesystem::exists(path)) << c.name;  // dangling
+
+    store.LoadSettings();  // the first run writes the file
+    EXPECT_TRUE(failures.empty()) << c.name;
+    EXPECT_EQ(ReadBytes(c.file), kDefaultFile) << c.name;
+    dialog.text3.text = "tmp";
+    store.SaveSettings();
+    EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.name;
+    EXPECT_NE(ReadBytes(c.file).find("\"noname\",\"tmp\""), std::string::npos) << c.name;
+    EXPECT_EQ(Shown(store.Settings(), "noname"), "\"tmp\"") << c.name;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Path("elsewhere"))) {
+      EXPECT_EQ(entry.path().extension(), ".ini") << c.name << ": " << entry.path();  // no temporary left
+    }
+    for (const auto& [link, target] : c.links) std::filesystem::remove(tree.Path(link));
+  }
+}
+
 // Files that cannot be read or written: the user hears of it, with the file and the reason,
 // and nothing is lost.
 class SettingsStoreWithoutPermission : public SettingsStore {
