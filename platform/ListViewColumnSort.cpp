@@ -1,7 +1,8 @@
 #include "platform/ListViewColumnSort.h"
 
-#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/NumberFormat.h"
 
@@ -12,15 +13,13 @@ namespace {
 constexpr int kSizeColumn = 2;
 
 // Rewrites every size text front to back; a text that is not a size is left as it is.
-void RewriteSizes(ListView& list, std::string (*form)(std::uint64_t)) {
+void RewriteSizes(ListView& list, std::optional<std::string> (*form)(std::string_view)) {
   for (int position = 1; position <= list.Count(); ++position) {
-    if (auto value = SizeTextValue(list.Item(position).subItem1)) {
-      list.SetSubItem(position, 1, form(*value));
+    if (std::optional<std::string> text = form(list.Item(position).subItem1)) {
+      list.SetSubItem(position, 1, *text);
     }
   }
 }
-
-std::string GroupedSizeText(std::uint64_t value) { return FormatSize(static_cast<double>(value)); }
 
 }  // namespace
 

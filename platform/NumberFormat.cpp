@@ -49,16 +49,44 @@ char DecimalSeparator() {
   return SingleByteOr(conv != nullptr ? conv->decimal_point : nullptr, '.');
 }
 
-std::string FormatSize(double bytes) {
-  if (!std::isfinite(bytes)) return std::isnan(bytes) ? "nan" : (bytes < 0 ? "(inf)" : "inf");
-  std::string digits = WholeDigits(bytes);
-  char separator = GroupingSeparator();
+namespace {
+
+std::string GroupedDigits(std::string_view digits) {
+  const char separator = GroupingSeparator();
   std::string grouped;
   grouped.reserve(digits.size() + digits.size() / 3);
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) grouped += separator;
     grouped += digits[i];
   }
+  return grouped;
+}
+
+// The digits of a size text without grouping separators and leading zeros ("0" for zero);
+// nothing when the text holds anything else or no digit at all.
+std::optional<std::string> SignificantDigits(std::string_view text) {
+  const char separator = GroupingSeparator();
+  std::string digits;
+  bool any = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (!digits.empty() || c != '0') digits += c;
+    } else if (c != separator) {
+      return std::nullopt;
+    }
+  }
+  if (!any) return std::nullopt;
+  if (digits.empty()) digits.push_back('0');
+  return digits;
+}
+
+}  // namespace
+
+std::string FormatSize(double bytes) {
+  if (!std::isfinite(bytes)) return std::isnan(bytes) ? "nan" : (bytes < 0 ? "(inf)" : "inf");
+  std::string digits = WholeDigits(bytes);
+  std::string grouped = GroupedDigits(digits);
   return bytes < 0 && digits != "0" ? "(" + grouped + ")" : grouped;
 }
 
@@ -74,8 +102,9 @@ std::optional<std::uint64_t> SizeTextValue(std::string_view text) {
   bool digits = false;
   for (char c : text) {
     if (c >= '0' && c <= '9') {
-      if (value > (UINT64_MAX - 9) / 10) return std::nullopt;
-      value = value * 10 + static_cast<std::uint64_t>(c - '0');
+      const auto digit = static_cast<std::uint64_t>(c - '0');
+      if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+      value = value * 10 + digit;
       digits = true;
     } else if (c != separator) {
       return std::nullopt;
@@ -85,10 +114,16 @@ std::optional<std::uint64_t> SizeTextValue(std::string_view text) {
   return value;
 }
 
-std::string PaddedSizeText(std::uint64_t value) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < 16) digits.insert(0, 16 - digits.size(), '0');
+std::optional<std::string> PaddedSizeText(std::string_view sizeText) {
+  std::optional<std::string> digits = SignificantDigits(sizeText);
+  if (digits && digits->size() < kPaddedSizeDigits) digits->insert(0, kPaddedSizeDigits - digits->size(), '0');
   return digits;
+}
+
+std::optional<std::string> GroupedSizeText(std::string_view sizeText) {
+  std::optional<std::string> digits = SignificantDigits(sizeText);
+  if (!digits) return std::nullopt;
+  return GroupedDigits(*digits);
 }
 
 }  // namespace platform

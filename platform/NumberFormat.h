@@ -11,13 +11,22 @@ namespace platform {
 // (1,234,567; 0 as "0"). Values are rounded to whole numbers; negatives in parentheses.
 std::string FormatSize(double bytes);
 
-// The number a size text stands for, grouped (1,234,567) or padded (0000000001234567): its
-// digits, grouping separators passed over. Nothing for a text that holds anything else.
+// The number a size text stands for, grouped (1,234,567) or padded (00000000000001234567):
+// its digits, grouping separators passed over. Nothing for a text that holds anything else,
+// or a number beyond 64 bits.
 std::optional<std::uint64_t> SizeTextValue(std::string_view text);
 
-// The padded form a size takes while the list is sorted by size: at least 16 digits,
-// zero-filled, no grouping, so that texts of equal length compare as their numbers.
-std::string PaddedSizeText(std::uint64_t value);
+// Digits of the padded form: the longest 64-bit number has 20.
+inline constexpr std::size_t kPaddedSizeDigits = 20;
+
+// The padded form a size takes while the list is sorted by size: the size text's number with
+// at least 20 digits, zero-filled, no grouping, so that texts of equal length compare as
+// their numbers. Nothing for a text that is no size text (digits and grouping separators).
+// Worked on the digits themselves, so a size of any length keeps its exact value.
+std::optional<std::string> PaddedSizeText(std::string_view sizeText);
+// The grouped form again, as FormatSize writes the same number. Nothing for a text that is
+// no size text.
+std::optional<std::string> GroupedSizeText(std::string_view sizeText);
 
 // The plain number-to-text conversion for counts: digits only, no grouping, no decimal point.
 std::string CountText(double count);

@@ -2,9 +2,14 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "fixtures/TempTree.h"
+#include "platform/ListView.h"
+#include "platform/ListViewColumnSort.h"
 #include "platform/NumberFormat.h"
 
 namespace {
@@ -37,6 +42,32 @@ TEST(NumberFormat, SizesAreGroupedInThreesWithACommaWhereTheLocaleGroupsNothing)
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatSize(value), text) << value;
   EXPECT_EQ(platform::GroupingSeparator(), ',');
   EXPECT_EQ(platform::DecimalSeparator(), '.');
+}
+
+// The column sort's padded form holds 20 digits, as many as the largest 64-bit number; sizes
+// up to 2^64 (the most a saturated sum shows) sort by their numbers and read as before after.
+TEST(NumberFormat, TheSizeSortPadsToTwentyDigitsAndSizesUpToTwoToTheSixtyFourSortAsNumbers) {
+  NumericLocale locale("C");
+  EXPECT_EQ(platform::PaddedSizeText("1,234,567"), "00000000000001234567");
+  EXPECT_EQ(platform::PaddedSizeText("0"), "00000000000000000000");
+  EXPECT_EQ(platform::PaddedSizeText("18,446,744,073,709,551,616"), "18446744073709551616");
+  EXPECT_EQ(platform::PaddedSizeText("(1,234)"), std::nullopt);
+  EXPECT_EQ(platform::GroupedSizeText("00000000000001234567"), "1,234,567");
+  EXPECT_EQ(platform::SizeTextValue("18,446,744,073,709,551,615"), UINT64_MAX);
+  EXPECT_EQ(platform::SizeTextValue("18,446,744,073,709,551,616"), std::nullopt);
+
+  const std::vector<std::string> ascending = {"0", "99,999,999,999,999,999", "9,999,999,999,999,999,999",
+                                              "18,446,744,073,709,551,615", "18,446,744,073,709,551,616"};
+  platform::ListView list;
+  for (std::size_t i : {3u, 0u, 4u, 2u, 1u}) {
+    const int position = list.Add("k" + std::to_string(i), "n");
+    list.SetSubItem(position, 1, ascending[i]);
+  }
+  list.SetSortOrder(1);  // the click flips it to ascending
+  platform::SortByColumnClick(list, 2);
+  std::vector<std::string> sizes;
+  for (int position = 1; position <= list.Count(); ++position) sizes.push_back(list.Item(position).subItem1);
+  EXPECT_EQ(sizes, ascending);
 }
 
 TEST(NumberFormat, CountsAreDigitsOnly) {
