@@ -51,8 +51,7 @@ char DecimalSeparator() {
 
 namespace {
 
-std::string GroupedDigits(std::string_view digits) {
-  const char separator = GroupingSeparator();
+std::string GroupedDigits(std::string_view digits, char separator) {
   std::string grouped;
   grouped.reserve(digits.size() + digits.size() / 3);
   for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -63,9 +62,9 @@ std::string GroupedDigits(std::string_view digits) {
 }
 
 // The digits of a size text without grouping separators and leading zeros ("0" for zero);
-// nothing when the text holds anything else or no digit at all.
-std::optional<std::string> SignificantDigits(std::string_view text) {
-  const char separator = GroupingSeparator();
+// nothing when the text holds anything else or no digit at all. Sizes of up to 15 digits stay
+// within the string's own storage: a sort of the size column does this for every entry.
+std::optional<std::string> SignificantDigits(std::string_view text, char separator) {
   std::string digits;
   bool any = false;
   for (char c : text) {
@@ -86,7 +85,7 @@ std::optional<std::string> SignificantDigits(std::string_view text) {
 std::string FormatSize(double bytes) {
   if (!std::isfinite(bytes)) return std::isnan(bytes) ? "nan" : (bytes < 0 ? "(inf)" : "inf");
   std::string digits = WholeDigits(bytes);
-  std::string grouped = GroupedDigits(digits);
+  std::string grouped = GroupedDigits(digits, GroupingSeparator());
   return bytes < 0 && digits != "0" ? "(" + grouped + ")" : grouped;
 }
 
@@ -115,15 +114,18 @@ std::optional<std::uint64_t> SizeTextValue(std::string_view text) {
 }
 
 std::optional<std::string> PaddedSizeText(std::string_view sizeText) {
-  std::optional<std::string> digits = SignificantDigits(sizeText);
-  if (digits && digits->size() < kPaddedSizeDigits) digits->insert(0, kPaddedSizeDigits - digits->size(), '0');
-  return digits;
+  std::optional<std::string> digits = SignificantDigits(sizeText, GroupingSeparator());
+  if (!digits || digits->size() >= kPaddedSizeDigits) return digits;
+  std::string padded(kPaddedSizeDigits, '0');
+  padded.replace(kPaddedSizeDigits - digits->size(), digits->size(), *digits);
+  return padded;
 }
 
 std::optional<std::string> GroupedSizeText(std::string_view sizeText) {
-  std::optional<std::string> digits = SignificantDigits(sizeText);
+  const char separator = GroupingSeparator();
+  std::optional<std::string> digits = SignificantDigits(sizeText, separator);
   if (!digits) return std::nullopt;
-  return GroupedDigits(*digits);
+  return GroupedDigits(*digits, separator);
 }
 
 }  // namespace platform
