@@ -86,6 +86,20 @@ TEST_F(NamesAsPlainText, AnAddFailureNamesTheFolderAsItIsSpelled) {
   EXPECT_TRUE(told.plain);
 }
 
+// Folders named on the command line that are no folder are named in one message, as typed.
+TEST_F(NamesAsPlainText, ACommandLinePathThatIsNoFolderIsNamedAsItIsSpelled) {
+  const std::string missing = tree.Path("<b>missing");
+  ShownMessage told;
+  fixtures::AnswerNextModal([&](QWidget* dialog) {
+    told = Shown(dialog);
+    fixtures::PressButton(dialog, QMessageBox::Ok);
+  });
+  window->AddGivenFolders({QString::fromStdString(missing)});
+  EXPECT_TRUE(fixtures::WaitForModalAnswers());
+  EXPECT_TRUE(told.text.contains(QString::fromStdString(missing))) << told.text.toStdString();
+  EXPECT_TRUE(told.plain);
+}
+
 // The other messages that carry names and reasons: a deletion's or attribute change's failure
 // report, and a settings file that cannot be read.
 TEST_F(NamesAsPlainText, FailureReportsAndSettingsMessagesAreShownAsPlainText) {

@@ -182,9 +182,8 @@ void frmMain::AddGivenFolders(const QStringList& paths) {
   }
   if (!folders.isEmpty()) AddDroppedUrls(folders);
   if (!refused.isEmpty() && !ending_) {
-    QMessageBox::warning(this, QStringLiteral("Quillmo"),
-                         QStringLiteral("次のパスはフォルダではないため、追加しませんでした。\n") +
-                             refused.join(QLatin1Char('\n')));
+    TellAddFailure(this, QStringLiteral("次のパスはフォルダではないため、追加しませんでした。\n") +
+                   refused.join(QLatin1Char('\n')));
   }
 }
 
