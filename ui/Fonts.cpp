@@ -1,10 +1,24 @@
 #include "ui/Fonts.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QString>
 #include <QStringList>
 
 namespace ui {
+
+namespace {
+
+// IPAPGothic stands in for both proportional design faces, but it is wider than they are where
+// the forms are tightest: its digits take two thirds of an em where theirs take a half, so a
+// 5-digit folder count overran status panel 1 and a 10-digit size its column. Drawn at 90% of
+// its width it fits what the design fits there, keeps its height, and still gives a kanji
+// nearly the whole em. Applied only where the stand-in is what will draw: with the design's own
+// face installed the font is left as designed.
+constexpr const char* kProportionalStandIn = "IPAPGothic";
+constexpr int kProportionalStandInStretch = 90;
+
+}  // namespace
 
 void InstallFontSubstitutes() {
   QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
@@ -27,6 +41,9 @@ void InstallFallbackFaces() {
 QFont DesignFont(const QString& family, double points) {
   QFont font(family);
   font.setPointSizeF(points);
+  if (QFontInfo(font).family() == QLatin1String(kProportionalStandIn)) {
+    font.setStretch(kProportionalStandInStretch);
+  }
   return font;
 }
 

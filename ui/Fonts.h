@@ -10,6 +10,7 @@ void InstallFontSubstitutes();
 // Called by InstallFontSubstitutes: the faces that draw what IPA Gothic lacks.
 void InstallFallbackFaces();
 
-// A font of the design: its family name as the forms give it, and its size in points.
+// A font of the design: its family name as the forms give it, and its size in points; drawn
+// narrower where the proportional stand-in draws it (see Fonts.cpp).
 QFont DesignFont(const QString& family, double points);
 }  // namespace ui
