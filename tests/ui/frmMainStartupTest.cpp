@@ -1,4 +1,5 @@
 // The main window at start-up, its layout on resizing and the end of the program.
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -98,6 +99,29 @@ TEST_F(frmMainStartup, ClosingTheWindowEndsTheEventLoopAndSavesNothing) {
   EXPECT_FALSE(before.isEmpty());
 }
 
+// The add modes are one stop of the Tab order, entered on the selected mode, as on Windows.
+TEST_F(frmMainStartup, TabEntersTheModeGroupOnItsSelectedOptionAndLeavesItInOneStep) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (int selected : {2, 0}) {
+    window->Option1[selected]->setChecked(true);
+    window->Command3->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window->Command3, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->Option1[selected]) << selected;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->ListView1) << selected;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window->Option1[selected]) << selected;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window->Command3) << selected;
+  }
+  // The arrow keys still move within the group, selecting as they go.
+  window->Option1[0]->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(window->Option1[0], Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), window->Option1[1]);
+  EXPECT_TRUE(window->Option1[1]->isChecked());
+}
+
 struct LayoutCase {
   int width;
   int height;
@@ -110,9 +134,12 @@ void ResizeTo(ui::frmMain& window, int width, int height) {
   QTest::qWait(20);
 }
 
-// In twips over the outer size W x H (frame included) and the status bar's height S (20 px,
-// 300 twips): list height H - S - 2240, list width W - 120, band 525 above the list,
-// progress bar top H - 960 and width W - 1800; converted to pixels at 15 twips each.
+// In twips over the outer size W x H (frame included), the status bar's height S (20 px, 300
+// twips) and the height F of what lies above the client area and around it (the menu bar, and
+// a window manager's frame, which the offscreen platform does not draw): list height
+// H - S - 1545 - F, so the list ends where the status bar begins; list width W less the
+// frame's width; band 525 above the list; progress bar top H - 265 - F and width W - 1680 less
+// the frame's width. Converted to pixels at 15 twips each.
 class frmMainLayoutSizes : public MainWindowFixture,
                            public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -122,12 +149,18 @@ TEST_P(frmMainLayoutSizes, FollowsTheWindowsOuterSize) {
   ASSERT_EQ(window->StatusBar1->height(), 20);
   const int W = window->frameGeometry().width();
   const int H = window->frameGeometry().height();
+  const int clientTop = window->centralWidget()->y();
+  ASSERT_GT(clientTop, 0) << "no menu bar above the client area";
+  const int F = H - window->height() + clientTop;
+  const int frameWidth = W - window->width();
 
-  const int listHeight = (H * 15 - 300 - 2240) / 15;
-  EXPECT_EQ(window->ListView1->geometry(), QRect(0, 103, W - 8, listHeight));
-  EXPECT_EQ(window->Frame2->geometry(), QRect(0, 68, W - 8, 35));
+  const int listHeight = H - 20 - 103 - F;
+  EXPECT_EQ(window->ListView1->geometry(), QRect(0, 103, W - frameWidth, listHeight));
+  EXPECT_EQ(clientTop + window->ListView1->geometry().bottom() + 1, window->StatusBar1->y())
+      << "the list does not meet the status bar";
+  EXPECT_EQ(window->Frame2->geometry(), QRect(0, 68, W - frameWidth, 35));
   EXPECT_EQ(window->Line1->geometry(), QRect(0, 0, W, 1));
-  EXPECT_EQ(window->ProgressBar1->geometry(), QRect(104, H - 64, W - 120, 15));
+  EXPECT_EQ(window->ProgressBar1->geometry(), QRect(104, H - F - 18, W - frameWidth - 112, 15));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, frmMainLayoutSizes,
@@ -135,26 +168,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, frmMainLayoutSizes,
                                            LayoutCase{1000, 380}));
 
 // Too small for the list: it keeps its last height while its width and the band follow; the
-// progress bar keeps its width once W - 1800 twips is 1 or less.
+// progress bar keeps its width once W - 1680 twips (less the frame) is 1 or less.
 TEST_F(frmMainLayout, TinyWindowKeepsTheListsLastHeightWhileTheBandFollows) {
   ResizeTo(*window, 600, 500);
   const int lastHeight = window->ListView1->height();
   const int lastBarWidth = window->ProgressBar1->width();
-  const QSize frame = window->frameGeometry().size() - window->size();
+  const int clientTop = window->centralWidget()->y();
 
-  // H - S = 149 px: 2235 - 2240 twips is not above 1.
-  ResizeTo(*window, 120 - frame.width(), 169 - frame.height());
-  ASSERT_EQ(window->frameGeometry().size(), QSize(120, 169));
+  // The client area below the menu bar is the list's top (103 px) and the status bar (20 px)
+  // high: H - S - 1545 - F is 0 twips, not above 1. W - 1680 twips is 0.
+  ResizeTo(*window, 112, clientTop + 123);
   EXPECT_EQ(window->ListView1->height(), lastHeight);
   EXPECT_EQ(window->ListView1->width(), 112);
   EXPECT_EQ(window->Frame2->geometry(), QRect(0, 68, 112, 35));
-  EXPECT_EQ(window->ProgressBar1->width(), lastBarWidth);  // W - 1800 twips is 0
-  EXPECT_EQ(window->ProgressBar1->y(), 169 - 64);
+  EXPECT_EQ(window->ProgressBar1->width(), lastBarWidth);
+  EXPECT_EQ(window->ProgressBar1->y(), 123 - 18);
 
-  // One pixel more each way: 10 twips is above 1, and the list takes it (0 pixels); the
-  // progress bar takes 15 twips (1 pixel).
-  ResizeTo(*window, 121 - frame.width(), 170 - frame.height());
-  EXPECT_EQ(window->ListView1->height(), 0);
+  // One pixel more each way: 15 twips is above 1, and the list and the progress bar take it.
+  ResizeTo(*window, 113, clientTop + 124);
+  EXPECT_EQ(window->ListView1->height(), 1);
   EXPECT_EQ(window->ProgressBar1->width(), 1);
 }
 

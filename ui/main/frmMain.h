@@ -37,6 +37,7 @@ class QMimeData;
 class QPoint;
 class QProgressBar;
 class QRadioButton;
+class QMoveEvent;
 class QResizeEvent;
 class QStatusBar;
 
@@ -168,6 +169,7 @@ class frmMain : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -196,6 +198,7 @@ class frmMain : public QMainWindow {
   // The list's items; ListView1 shows them, the engine works on them.
   std::unique_ptr<platform::ListView> listStore_;
   bool adding_ = false;
+  QSize laidOutFrame_;  // the window manager's frame the last layout ran with
   bool ending_ = false;
   // Shows the engine's delete and attribute dialogs over this window.
   DialogPrompts prompts_{this};

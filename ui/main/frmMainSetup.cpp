@@ -9,14 +9,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
 
 #include "platform/NumberFormat.h"
 #include "platform/qt/ListViewWidget.h"
+#include "ui/Fonts.h"
+#include "ui/OptionGroupFocus.h"
 #include "ui/main/ButtonPictures.h"
-#include "ui/main/EtchedFrame.h"
+#include "ui/EtchedFrame.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
 
@@ -35,8 +38,8 @@ QRect TwipsRect(int left, int top, int width, int height) {
                TwipsToPixels(height));
 }
 
-// A status bar panel of a designed width. It asks for that width but can be squeezed, so the
-// panels never keep the window from being made small, and a long path never widens it.
+// A status bar panel that asks for a width (in twips). It can be squeezed, so the panels never
+// keep the window from being made small, and a long text never widens it.
 class StatusPanel : public QLabel {
  public:
   StatusPanel(int widthTwips, QWidget* parent) : QLabel(parent), width_(TwipsToPixels(widthTwips)) {
@@ -67,9 +70,7 @@ void frmMain::SetupControls() {
   client->setObjectName(QStringLiteral("client"));
   setCentralWidget(client);
   // The form's own font, which the status bar and anything without a font of its own use.
-  QFont formFont(QStringLiteral("ＭＳ Ｐゴシック"));
-  formFont.setPointSizeF(9);
-  setFont(formFont);
+  setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
   // Created first so that it lies behind the action buttons.
   Frame2 = new EtchedFrame(client);
@@ -99,9 +100,7 @@ void frmMain::SetupControls() {
   Frame1 = new EtchedFrame(QStringLiteral("フォルダの追加方法"), client);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(TwipsRect(1800, 30, 2430, 975));
-  QFont frameFont(QStringLiteral("ＭＳ Ｐゴシック"));
-  frameFont.setPointSizeF(8.25);
-  Frame1->setFont(frameFont);  // the option buttons inside take it too
+  Frame1->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));  // the option buttons take it too
   const struct {
     const char* name;
     const char* caption;
@@ -117,13 +116,12 @@ void frmMain::SetupControls() {
     Option1[i]->setGeometry(options[i].place);
   }
   Option1[2]->setChecked(true);
+  KeepOneTabStop({Option1[0], Option1[1], Option1[2]});
 
   ListView1 = new platform::ListViewWidget(*listStore_, client);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setGeometry(TwipsRect(-15, 1545, 7650, 4965));
-  QFont listFont(QStringLiteral("MS UI Gothic"));
-  listFont.setPointSizeF(9.75);
-  ListView1->setFont(listFont);
+  ListView1->setFont(DesignFont(QStringLiteral("MS UI Gothic"), 9.75));
   ListView1->setAcceptDrops(true);
   const struct {
     const char* header;
@@ -164,12 +162,16 @@ void frmMain::SetupStatusBar() {
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   setStatusBar(StatusBar1);
   StatusBar1->setFixedHeight(TwipsToPixels(300));
+  // Panel 1 asks for its designed width; panel 2 asks for nothing and takes what is left
+  // (its designed 5880 twips in a window of the designed width). So the count keeps its whole
+  // width as long as the window has room for it, instead of giving a share of every pixel
+  // missing for the two to panel 2.
   auto* panel1 = new StatusPanel(1500, StatusBar1);
-  auto* panel2 = new StatusPanel(5880, StatusBar1);
+  auto* panel2 = new StatusPanel(0, StatusBar1);
   panel1->setObjectName(QStringLiteral("Panel1"));
   panel2->setObjectName(QStringLiteral("Panel2"));
   StatusBar1->addWidget(panel1);
-  StatusBar1->addWidget(panel2);
+  StatusBar1->addWidget(panel2, 1);
   Panel1 = panel1;
   Panel2 = panel2;
 }
@@ -214,18 +216,41 @@ void frmMain::resizeEvent(QResizeEvent* event) {
   LayoutControls();
 }
 
-// Computed in twips over the window's outer size (its frame, title bar and menu bar
-// included) and the status bar's height, every value read when it is used. A size is set only
+// A window manager frames the window after it is shown, and tells its size with a later event
+// (at the first show the frame is not known yet); the layout runs again once it is.
+void frmMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (frameGeometry().size() - size() != laidOutFrame_) LayoutControls();
+}
+
+// Computed in twips over the window's outer size W x H (its frame, title bar and menu bar
+// included) and the status bar's height S, every value read when it is used. The designed
+// allowances for what lies outside the client area were those of a Windows frame: 695 of the
+// 2240 twips in height (the other 1545 are the list's top) and the 120 in width. Here the
+// frame is the window manager's (none on the offscreen platform), so its real size takes their
+// place, and the list meets the status bar whatever the title bar's height. A size is set only
 // when the new value is greater than 1 twip, so a minimized or very small window keeps the
 // list's last size while the band, the line and the progress bar's top still follow.
 void frmMain::LayoutControls() {
   QCoreApplication::processEvents();
 
-  ListView1->move(0, TwipsToPixels(1545));
-  const int listHeight = ToTwips(frameGeometry().height()) - ToTwips(StatusBar1->height()) - 2240;
+  const QSize frame = frameGeometry().size() - size();
+  laidOutFrame_ = frame;
+  // The client area lies below the menu bar; the status bar is part of it.
+  const int clientTop = centralWidget()->geometry().top();
+  const int frameHeight = ToTwips(frame.height() + clientTop);
+  const int frameWidth = ToTwips(frame.width());
+  constexpr int kListTop = 1545;
+  constexpr int kWindowsFrameHeight = 2240 - kListTop;
+  constexpr int kWindowsFrameWidth = 120;
+
+  ListView1->move(0, TwipsToPixels(kListTop));
+  const int listHeight =
+      ToTwips(frameGeometry().height()) - ToTwips(StatusBar1->height()) - (kListTop + frameHeight);
   if (listHeight > 1) ListView1->resize(ListView1->width(), TwipsToPixels(listHeight));
   if (ToTwips(width()) > 1) {
-    ListView1->resize(TwipsToPixels(ToTwips(frameGeometry().width()) - 120), ListView1->height());
+    ListView1->resize(TwipsToPixels(ToTwips(frameGeometry().width()) - frameWidth),
+                      ListView1->height());
   }
 
   Frame2->setGeometry(ListView1->x(), TwipsToPixels(ToTwips(ListView1->y()) - 525),
@@ -233,9 +258,10 @@ void frmMain::LayoutControls() {
 
   Line1->setGeometry(0, 0, TwipsToPixels(ToTwips(frameGeometry().width())), 1);
 
-  const int barWidth = ToTwips(frameGeometry().width()) - 1800;
-  ProgressBar1->setGeometry(TwipsToPixels(1560),
-                            TwipsToPixels(ToTwips(frameGeometry().height()) - 960),
+  const int barWidth = ToTwips(frameGeometry().width()) - (1800 - kWindowsFrameWidth + frameWidth);
+  const int barTop =
+      ToTwips(frameGeometry().height()) - (960 - kWindowsFrameHeight + frameHeight);
+  ProgressBar1->setGeometry(TwipsToPixels(1560), TwipsToPixels(barTop),
                             barWidth > 1 ? TwipsToPixels(barWidth) : ProgressBar1->width(),
                             TwipsToPixels(225));
   update();

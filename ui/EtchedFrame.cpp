@@ -1,12 +1,31 @@
-#include "ui/main/EtchedFrame.h"
+#include "ui/EtchedFrame.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 
 namespace ui {
 
-EtchedFrame::EtchedFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+namespace {
+constexpr int kEdge = 2;  // the shadow line and the light line inside it
+}  // namespace
+
+EtchedFrame::EtchedFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
+  FitContentsMarginsToDrawing();
+}
+
+void EtchedFrame::FitContentsMarginsToDrawing() {
+  const int top = title().isEmpty() ? kEdge : QFontMetrics(font()).height();
+  setContentsMargins(kEdge, top, kEdge, kEdge);
+}
+
+void EtchedFrame::changeEvent(QEvent* event) {
+  QGroupBox::changeEvent(event);  // sets the style's margins again on a font or style change
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    FitContentsMarginsToDrawing();
+  }
+}
 
 void EtchedFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
