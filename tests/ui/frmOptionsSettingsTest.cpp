@@ -152,6 +152,10 @@ TEST_F(OptionsSettings, ExcludedFolderPickedTwiceIsStoredTwiceAndKeepsItsSubtree
     SelectItem(0);
     ClickOn(form->Command2());
     EXPECT_EQ(ExcludedFolders(), (QStringList{QString::fromStdString(skip), QString::fromStdString(keep)}));
+    // Nothing is left selected, so a second press removes no folder the user did not pick.
+    EXPECT_TRUE(form->List1()->selectedItems().isEmpty());
+    ClickOn(form->Command2());
+    EXPECT_EQ(ExcludedFolders().size(), 2);
     ClickOn(form->cmdCancel());
   });
   EXPECT_EQ(ExcludedFolders(), (QStringList{QString::fromStdString(skip), QString::fromStdString(skip)}));
@@ -159,7 +163,7 @@ TEST_F(OptionsSettings, ExcludedFolderPickedTwiceIsStoredTwiceAndKeepsItsSubtree
   EXPECT_EQ(AddAll(walk), (std::vector<std::string>{walk, keep}));
 }
 
-TEST_F(OptionsSettings, OnlyItsButtonsLeaveTheDialog) {
+TEST_F(OptionsSettings, NeitherEscapeNorEnterLeavesTheDialog) {
   FileValues file;
   file.noname = "old";
   StartUp(file);
@@ -167,8 +171,6 @@ TEST_F(OptionsSettings, OnlyItsButtonsLeaveTheDialog) {
               TypeOver(form->Text3(), "new");
               QTest::keyClick(form->Text3(), Qt::Key_Escape);
               QTest::keyClick(form->Text3(), Qt::Key_Return);  // no default button
-              form->windowHandle()->close();  // the window system's close
-              form->close();
               QApplication::processEvents();
               EXPECT_TRUE(form->isVisible());
               EXPECT_EQ(FocusName(), QStringLiteral("Text3"));
@@ -179,6 +181,24 @@ TEST_F(OptionsSettings, OnlyItsButtonsLeaveTheDialog) {
             }),
             QDialog::Rejected);
   EXPECT_EQ(form->Text3()->text(), QStringLiteral("old"));
+}
+
+// A window manager may draw a close button although the dialog asks for none: closing then
+// throws the edits away and reads the file back, as キャンセル does.
+TEST_F(OptionsSettings, TheWindowSystemsCloseActsAsCancel) {
+  FileValues file;
+  file.noname = "old";
+  StartUp(file);
+  const std::string before = FileBytes();
+  EXPECT_EQ(Show([&] {
+              TypeOver(form->Text3(), "new");
+              form->windowHandle()->close();  // the window system's close
+            }),
+            QDialog::Rejected);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->Text3()->text(), QStringLiteral("old"));
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(Value("noname"), "\"old\"");
 }
 
 }  // namespace

@@ -33,4 +33,19 @@ inline void PlaceFitting(QWidget* widget, const QRect& design) {
   widget->setGeometry(place);
 }
 
+// As PlaceFitting, for a control inside a frame: then moved, and if need be shortened, into
+// the frame's contents rectangle, so it never sits on the frame's edge or over its caption.
+inline void PlaceInFrame(QWidget* widget, const QRect& design) {
+  PlaceFitting(widget, design);
+  const QWidget* frame = widget->parentWidget();
+  if (frame == nullptr) return;
+  const QRect area = frame->contentsRect();
+  QRect place = widget->geometry();
+  if (place.bottom() > area.bottom()) place.moveBottom(area.bottom());
+  if (place.top() < area.top()) place.setTop(area.top());
+  if (place.bottom() > area.bottom()) place.setBottom(area.bottom());
+  if (place.right() > area.right()) place.setRight(area.right());
+  widget->setGeometry(place);
+}
+
 }  // namespace ui

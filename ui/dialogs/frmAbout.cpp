@@ -14,6 +14,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/SystemInfoRegistry.h"
+#include "platform/qt/TitleBarOnly.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtText.h"
 
@@ -33,6 +34,7 @@ frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAbout"));
+  platform::AskForTitleBarOnly(this);
   setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
   setFixedSize(TwipsToPixels(5085), TwipsToPixels(1155));
 

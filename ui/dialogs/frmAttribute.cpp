@@ -9,6 +9,10 @@
 
 #include "engine/FolderView.h"
 #include "platform/NumberFormat.h"
+#include "platform/qt/TitleBarOnly.h"
+#include "ui/EtchedFrame.h"
+#include "ui/Fonts.h"
+#include "ui/OptionGroupFocus.h"
 #include "ui/QtText.h"
 #include "ui/dialogs/DialogGeometry.h"
 
@@ -18,9 +22,13 @@ frmAttribute::frmAttribute(QWidget* parent)
     // The default resizable frame, with a title and no close, minimise or maximise box.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmAttribute"));
+  platform::AskForTitleBarOnly(this);
   setWindowTitle(QStringLiteral("フォルダ属性の変更"));
   // No layout: the controls keep their places when the dialog is resized.
   resize(platform::TwipsToPixels(5355), platform::TwipsToPixels(2895));
+  // The design leaves the fonts to the system's; a Japanese Windows draws dialogs in MS UI
+  // Gothic 9 point, and its frames' captions and boxes were placed for that.
+  setFont(DesignFont(QStringLiteral("MS UI Gothic"), 9));
 
   Label1 = new QLabel(this);
   Label1->setTextFormat(Qt::PlainText);
@@ -29,29 +37,30 @@ frmAttribute::frmAttribute(QWidget* parent)
   Label1->setGeometry(TwipsRect(240, 210, 4320, 180));
   Label1->adjustSize();
 
-  Frame1 = new QGroupBox(QStringLiteral("属性変更の設定値"), this);
+  Frame1 = new EtchedFrame(QStringLiteral("属性変更の設定値"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(TwipsRect(240, 592, 2655, 510));
   Option1 = new QRadioButton(QStringLiteral("付け加える"), Frame1);
   Option1->setObjectName(QStringLiteral("Option1"));
-  PlaceFitting(Option1, TwipsRect(240, 240, 1140, 180));
+  PlaceInFrame(Option1, TwipsRect(240, 240, 1140, 180));
   Option2 = new QRadioButton(QStringLiteral("外す"), Frame1);
   Option2->setObjectName(QStringLiteral("Option2"));
-  PlaceFitting(Option2, TwipsRect(1725, 240, 675, 180));
+  PlaceInFrame(Option2, TwipsRect(1725, 240, 675, 180));
   Option1->setChecked(true);  // the two share Frame1 and so form one exclusive group
+  KeepOneTabStop({Option1, Option2});
 
-  Frame2 = new QGroupBox(QStringLiteral("属性の種類"), this);
+  Frame2 = new EtchedFrame(QStringLiteral("属性の種類"), this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   Frame2->setGeometry(TwipsRect(255, 1327, 2640, 1350));
   Check1 = new QCheckBox(QStringLiteral("隠しフォルダ"), Frame2);
   Check1->setObjectName(QStringLiteral("Check1"));
-  PlaceFitting(Check1, TwipsRect(240, 285, 1290, 210));
+  PlaceInFrame(Check1, TwipsRect(240, 285, 1290, 210));
   Check2 = new QCheckBox(QStringLiteral("読み取り専用"), Frame2);
   Check2->setObjectName(QStringLiteral("Check2"));
-  PlaceFitting(Check2, TwipsRect(240, 660, 1335, 210));
+  PlaceInFrame(Check2, TwipsRect(240, 660, 1335, 210));
   Check3 = new QCheckBox(QStringLiteral("システムフォルダ"), Frame2);
   Check3->setObjectName(QStringLiteral("Check3"));
-  PlaceFitting(Check3, TwipsRect(240, 1035, 1620, 210));
+  PlaceInFrame(Check3, TwipsRect(240, 1035, 1620, 210));
 
   Command1 = new QPushButton(QStringLiteral("キャンセル"), this);
   Command1->setObjectName(QStringLiteral("Command1"));

@@ -8,6 +8,7 @@
 
 #include "engine/FolderView.h"
 #include "platform/NumberFormat.h"
+#include "platform/qt/TitleBarOnly.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/QuestionIcon.h"
@@ -16,6 +17,7 @@ namespace ui {
 frmDelFolder::frmDelFolder(QWidget* parent)
     : QDialog(parent, kFixedDialogWithoutCloseBox) {
   setObjectName(QStringLiteral("frmDelFolder"));
+  platform::AskForTitleBarOnly(this);
   setWindowTitle(QStringLiteral("選択フォルダの削除"));
   setFixedSize(platform::TwipsToPixels(7215), platform::TwipsToPixels(1650));
   setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));

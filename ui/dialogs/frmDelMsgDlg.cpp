@@ -9,6 +9,7 @@
 
 #include "engine/FolderView.h"
 #include "platform/NumberFormat.h"
+#include "platform/qt/TitleBarOnly.h"
 #include "ui/QtText.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
@@ -33,6 +34,7 @@ QLabel* AutoSizeLabel(QWidget* parent, const char* name, const QString& text, co
 frmDelMsgDlg::frmDelMsgDlg(QWidget* parent)
     : QDialog(parent, kFixedDialogWithoutCloseBox) {
   setObjectName(QStringLiteral("frmDelMsgDlg"));
+  platform::AskForTitleBarOnly(this);
   setWindowTitle(QStringLiteral("選択フォルダの削除"));
   setFixedSize(platform::TwipsToPixels(6105), platform::TwipsToPixels(1605));
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -229,10 +230,13 @@ void frmOptions::Command1_Click() {
   list1_->addItem(ToQt(folder));
 }
 
+// Removes the selected folder and leaves nothing selected: the list would otherwise select the
+// next folder, and a second press would remove one the user never picked.
 void frmOptions::Command2_Click() {
   const QList<QListWidgetItem*> selected = list1_->selectedItems();
   if (selected.isEmpty()) return;
   delete list1_->takeItem(list1_->row(selected.first()));
+  list1_->selectionModel()->clear();
 }
 
 bool frmOptions::IsUsersFocusMove(const QEvent* event) const {
@@ -298,10 +302,13 @@ void frmOptions::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmOptions::closeEvent(QCloseEvent* event) {
-  // Only OK and キャンセル leave the dialog: not the window system's close (Alt+F4), nor a
-  // close() from elsewhere. Their done() hides the dialog without a close event.
+  // The dialog asks for no close button, but a window manager may draw one anyway (or close it
+  // on Alt+F4): closing it then does what キャンセル does, edits thrown away and the settings
+  // read back from the file. A close() from elsewhere is taken the same way. キャンセル's and
+  // OK's done() hide the dialog without a close event.
   if (isVisible()) {
     event->ignore();
+    cmdCancel_Click();
     return;
   }
   QDialog::closeEvent(event);

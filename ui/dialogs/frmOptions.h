@@ -12,9 +12,9 @@
 //
 // The dialog keeps no data of its own: its state is its controls' content. Every showing
 // loads the settings file into them (and rebuilds the settings map); OK saves them to the
-// file and the map, キャンセル loads the file again. Nothing else leaves the dialog: there is
-// no close button, close events are refused, Escape does nothing and Enter presses only the
-// button that has the focus.
+// file and the map, キャンセル loads the file again. The dialog asks for no close button;
+// where a window manager draws one anyway, closing acts as キャンセル. Escape does nothing and
+// Enter presses only the button that has the focus.
 //
 // While the user types, the dialog keeps the size range consistent: a size box is usable
 // only with a unit, an emptied size box drops its unit, and a minimum above the maximum (or

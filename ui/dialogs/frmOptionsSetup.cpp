@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "platform/NumberFormat.h"
+#include "platform/qt/TitleBarOnly.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/frmOptions.h"
@@ -96,6 +97,7 @@ void frmOptions::SetupControls() {
   // A fixed dialog border with a title only: no minimize, maximize or close button and no
   // system menu. Owned by the main window, it has no taskbar entry of its own.
   setWindowFlags(kFixedDialogWithoutCloseBox);
+  platform::AskForTitleBarOnly(this);
   setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
   setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));  // a window does not inherit its owner's font
   setSizeGripEnabled(false);
