@@ -1,0 +1,57 @@
+#pragma once
+// Checks of the main window on an X server shared by the tests at 100% and at 200% scale.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QWindow>
+#include <string>
+
+#include "XServer.h"
+#include "platform/qt/ListViewWidget.h"
+#include "ui/main/frmMain.h"
+
+namespace xtest {
+
+// Waits until the window manager has framed the window and Qt knows the frame.
+inline void WaitForFrame(QWidget* window) {
+  ASSERT_TRUE(QTest::qWaitFor(
+      [window] { return !FrameExtents(window).isEmpty() && window->frameGeometry() != window->geometry(); },
+      5000))
+      << "the window manager gave the window no frame";
+  QTest::qWait(100);
+}
+
+// The list's bottom edge is the status bar's top edge: in the window's geometry, which agrees
+// with the server's, and on screen, where no row of window background lies between the two.
+inline void ExpectTheListMeetsTheStatusBar(ui::frmMain& window, const std::string& when) {
+  SCOPED_TRACE(when);
+  const qreal ratio = window.windowHandle()->devicePixelRatio();
+  EXPECT_EQ(ServerGeometry(&window).size(), window.size() * ratio);
+  const QList<int> extents = FrameExtents(&window);
+  ASSERT_EQ(extents.size(), 4);
+  // Qt's frame is the server's, in its own units (rounded when they are not whole pixels).
+  const QSize frame = window.frameGeometry().size() - window.size();
+  EXPECT_NEAR(frame.width() * ratio, extents[0] + extents[1], ratio);
+  EXPECT_NEAR(frame.height() * ratio, extents[2] + extents[3], ratio);
+
+  const int statusTop = window.StatusBar1->y();
+  const QPoint listBottomLeft = window.ListView1->mapTo(&window, QPoint(0, window.ListView1->height()));
+  EXPECT_EQ(listBottomLeft.y(), statusTop);
+  EXPECT_EQ(window.ListView1->width(), window.width());
+
+  const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+  const QColor background = window.palette().color(QPalette::Window);
+  const int x = qRound((listBottomLeft.x() + window.ListView1->width() / 2) * ratio);
+  // The list's own rows and frame reach down to the status bar (at 200% its frame's bottom
+  // line is one device pixel of two, so the last device row is left out).
+  for (int y = statusTop - 3; y < statusTop; ++y) {
+    EXPECT_NE(screen.pixelColor(x, qRound(y * ratio)), background) << "window background at row " << y;
+  }
+}
+
+}  // namespace xtest
