@@ -2,6 +2,7 @@
 // with them (_NET_WM_ALLOWED_ACTIONS), what its close does, and the options and attribute
 // dialogs driven through the server.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,20 +73,32 @@ TEST_F(OptionsOnX, DeleteTwiceRemovesOnlyThePickedFolder) {
   });
 }
 
-// Openbox draws a close button on every window; closing the options dialog throws the
-// edits away as キャンセル does.
+// Openbox offers a close (button and Alt+F4) on every window; closing the options dialog then
+// throws the edits away as キャンセル does. A window manager that honours the dialog's request
+// offers no close at all (icewm, jwm).
 TEST_F(OptionsOnX, TheWindowManagersCloseActsAsCancel) {
   optionstest::FileValues file;
   file.noname = "old";
   StartUp(file);
   const std::string before = FileBytes();
+  bool offered = false;
   EXPECT_EQ(Show([&] {
               optionstest::TypeOver(form->Text3(), QStringLiteral("new"));
-              PressKeys(QStringLiteral("alt+F4"));  // openbox's close
+              offered = AllowedActions(form).contains(QStringLiteral("_NET_WM_ACTION_CLOSE"));
+              if (offered) {
+                EXPECT_TRUE(WaitUntilActive(form)) << "the window manager did not activate the dialog";
+                PressKeys(QStringLiteral("alt+F4"));
+              } else {
+                optionstest::ClickOn(form->cmdCancel());
+              }
             }),
             QDialog::Rejected);
   EXPECT_EQ(form->Text3()->text(), QStringLiteral("old"));
   EXPECT_EQ(FileBytes(), before);
+  if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+      qEnvironmentVariable("QUILLMO_TEST_WM", QStringLiteral("openbox")) == QLatin1String("openbox")) {
+    EXPECT_TRUE(offered) << "openbox offered no close: the close was not tried";
+  }
 }
 
 TEST(DialogsOnX, NoneOffersMinimiseOrMaximise) {

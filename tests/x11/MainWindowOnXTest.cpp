@@ -67,6 +67,7 @@ TEST_F(MainWindowOnX, AFiveDigitCountAndATenDigitSizeShowWhole) {
 TEST_F(MainWindowOnX, TabFromCommand3FocusesTheSelectedOption) {
   WaitForFrame(window.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_TRUE(WaitUntilActive(window.get())) << "the window manager did not activate the window";
   auto focusIs = [](QWidget* widget) {
     return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 3000);
   };

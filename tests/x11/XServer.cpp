@@ -4,20 +4,13 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QWindow>
 
 namespace xtest {
 namespace {
 
 QString Id(const QWidget* window) { return QString::number(window->window()->winId()); }
-
-// A widget point in the screen's pixels: Qt's logical coordinates times the window's ratio.
-QPoint ScreenPixel(const QWidget* widget, QPoint point) {
-  const QWindow* handle = widget->window()->windowHandle();
-  const qreal ratio = handle != nullptr ? handle->devicePixelRatio() : 1.0;
-  const QPoint global = widget->mapToGlobal(point);
-  return QPoint(qRound(global.x() * ratio), qRound(global.y() * ratio));
-}
 
 int Field(const QString& text, const char* name) {
   const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
@@ -66,9 +59,38 @@ QList<int> FrameExtents(const QWidget* window) {
   return extents.size() == 4 ? extents : QList<int>();
 }
 
+bool WaitUntilActive(const QWidget* window) {
+  const WId id = window->window()->winId();
+  return QTest::qWaitFor(
+      [id] {
+        const QString line = Run(QStringLiteral("xprop"), {QStringLiteral("-root"),
+                                                          QStringLiteral("_NET_ACTIVE_WINDOW")});
+        const int hash = line.lastIndexOf(QLatin1Char('#'));
+        bool ok = false;
+        const qulonglong active = line.mid(hash + 1).trimmed().toULongLong(&ok, 16);
+        return ok && active == id;
+      },
+      5000);
+}
+
 void PressKeys(const QString& keys) {
   Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
+
+namespace {
+
+// A widget point in the screen's pixels, from where the server has the widget's window (Qt's
+// own idea of the window's position can lag behind a window manager's placing).
+QPoint ScreenPixel(const QWidget* widget, QPoint point) {
+  const QWidget* window = widget->window();
+  const QWindow* handle = window->windowHandle();
+  const qreal ratio = handle != nullptr ? handle->devicePixelRatio() : 1.0;
+  const QPoint inWindow = widget->mapTo(window, point);
+  return ServerGeometry(window).topLeft() +
+         QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio));
+}
+
+}  // namespace
 
 void ClickAt(const QWidget* widget, QPoint point) {
   const QPoint pixel = ScreenPixel(widget, point);

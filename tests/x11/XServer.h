@@ -25,6 +25,10 @@ QStringList AtomProperty(const QWidget* window, const char* property);
 // _NET_FRAME_EXTENTS: left, right, top, bottom; empty while the window manager has set none.
 QList<int> FrameExtents(const QWidget* window);
 
+// Waits until the window manager has made the window the active one (_NET_ACTIVE_WINDOW), so
+// keys go to it; false after a few seconds.
+bool WaitUntilActive(const QWidget* window);
+
 // Keys pressed and released through the server, to the window that has the input focus
 // (xdotool key syntax: "Tab", "shift+Tab", "alt+F4").
 void PressKeys(const QString& keys);
