@@ -56,8 +56,9 @@ void DrawProgramIcon(QPainter& painter, int side) {
   painter.restore();
 }
 
-QPixmap ProgramIconPixmap(int side) {
-  QPixmap pixmap(side, side);
+QPixmap ProgramIconPixmap(int side, qreal ratio) {
+  QPixmap pixmap(QSize(side, side) * ratio);
+  pixmap.setDevicePixelRatio(ratio);  // the painter draws in device-independent pixels
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   DrawProgramIcon(painter, side);

@@ -13,8 +13,9 @@ namespace ui {
 // Draws the icon into the square (0, 0, side, side) of painter's device.
 void DrawProgramIcon(QPainter& painter, int side);
 
-// The icon at side x side device-independent pixels.
-QPixmap ProgramIconPixmap(int side);
+// The icon at side x side device-independent pixels, drawn at ratio device pixels to each
+// (the screen's, to be sharp on a high-density screen).
+QPixmap ProgramIconPixmap(int side, qreal ratio = 1.0);
 
 // The icon in the usual sizes (16, 24, 32, 48, 64).
 QIcon ProgramIcon();

@@ -7,12 +7,15 @@
 #include <QFontMetrics>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRadioButton>
 
 #include "MainWindowOnX.h"
+#include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmAttribute.h"
+#include "ui/dialogs/frmDelMsgDlg.h"
 #include "ui/frmMainFixture.h"
 
 namespace xtest {
@@ -63,6 +66,14 @@ void ExpectTheMainWindowAtDoubleScale(ui::frmMain& window) {
   EXPECT_LE(panel.horizontalAdvance(QStringLiteral("17417 個のﾌｫﾙﾀﾞ")),
             window.Panel1->contentsRect().width() - panel.horizontalAdvance(QLatin1Char('x')) / 2);
   EXPECT_EQ(window.Panel1->width(), 100);
+
+  // The dialogs' pictures too.
+  ui::frmAbout about(&window);
+  EXPECT_EQ(about.picIcon->size(), QSize(32, 32));
+  EXPECT_EQ(about.picIcon->pixmap().devicePixelRatio(), 2.0);
+  ui::frmDelMsgDlg question(&window);
+  EXPECT_EQ(question.Image1->pixmap().deviceIndependentSize(), QSizeF(32, 32));
+  EXPECT_EQ(question.Image1->pixmap().devicePixelRatio(), 2.0);
 
   // A dialog keeps its designed size, doubled on the server, its boxes in their frames.
   ui::frmAttribute dialog(&window);

@@ -12,8 +12,11 @@ namespace {
 
 constexpr int kSide = 32;
 
+// Drawn at the screen's pixel ratio, so it stays sharp on a high-density screen.
 QPixmap DrawnQuestionIcon() {
-  QPixmap pixmap(kSide, kSide);
+  const qreal ratio = qApp->devicePixelRatio();
+  QPixmap pixmap(QSize(kSide, kSide) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -43,9 +46,12 @@ QPixmap DrawnQuestionIcon() {
 }  // namespace
 
 QPixmap QuestionIconPixmap() {
+  // The style's picture where it has one for the screen's pixels; otherwise the drawn one,
+  // which is sharp at any scale (an enlarged small picture would be blurred).
+  const qreal ratio = qApp->devicePixelRatio();
   const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion);
-  QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(kSide, kSide);
-  if (pixmap.isNull()) return DrawnQuestionIcon();
+  QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(QSize(kSide, kSide), ratio);
+  if (pixmap.isNull() || pixmap.devicePixelRatio() < ratio) return DrawnQuestionIcon();
   if (pixmap.size() != QSize(kSide, kSide) && pixmap.devicePixelRatio() == 1.0) {
     pixmap = pixmap.scaled(kSide, kSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }

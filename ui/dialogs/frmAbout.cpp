@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmAbout.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -41,9 +42,10 @@ frmAbout::frmAbout(QWidget* parent)
   // The picture sizes itself to the icon, from its designed top-left corner.
   picIcon = new QLabel(this);
   picIcon->setObjectName(QStringLiteral("picIcon"));
-  const QPixmap icon = ProgramIconPixmap(32);
+  const QPixmap icon = ProgramIconPixmap(32, qApp->devicePixelRatio());  // sharp at any scale
   picIcon->setPixmap(icon);
-  picIcon->setGeometry(QRect(TwipsRect(240, 240, 540, 540).topLeft(), icon.size()));
+  picIcon->setGeometry(
+      QRect(TwipsRect(240, 240, 540, 540).topLeft(), icon.deviceIndependentSize().toSize()));
 
   lblTitle = new QLabel(this);
   lblTitle->setTextFormat(Qt::PlainText);
