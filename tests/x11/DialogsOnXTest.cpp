@@ -87,7 +87,13 @@ TEST_F(OptionsOnX, TheWindowManagersCloseActsAsCancel) {
               offered = AllowedActions(form).contains(QStringLiteral("_NET_WM_ACTION_CLOSE"));
               if (offered) {
                 EXPECT_TRUE(WaitUntilActive(form)) << "the window manager did not activate the dialog";
-                PressKeys(QStringLiteral("alt+F4"));
+                // On a heavily loaded machine the shortcut now and then has no effect (about one
+                // run in twenty with two dozen servers at once); a close that is handled ends the
+                // dialog on one of these presses, one that is ignored on none.
+                for (int attempt = 0; attempt < 3 && form->isVisible(); ++attempt) {
+                  PressKeys(QStringLiteral("alt+F4"));
+                  QTest::qWaitFor([&] { return !form->isVisible(); }, 1500);
+                }
               } else {
                 optionstest::ClickOn(form->cmdCancel());
               }
