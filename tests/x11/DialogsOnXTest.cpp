@@ -28,7 +28,7 @@ QStringList AllowedActions(QWidget* window) {
         actions = AtomProperty(window, "_NET_WM_ALLOWED_ACTIONS");
         return !actions.isEmpty() && !FrameExtents(window).isEmpty();
       },
-      5000))
+      15000))
       << "the window manager did not take the window";
   return actions;
 }

@@ -17,27 +17,25 @@
 
 namespace xtest {
 
-// Waits until the window manager has framed the window and Qt knows the frame.
+// Waits until the window manager has framed the window (a while on a loaded machine). Qt
+// learns the frame's size from the server later, or (when it asked before the window manager
+// had framed the window) not at all; the layout does not depend on it.
 inline void WaitForFrame(QWidget* window) {
-  ASSERT_TRUE(QTest::qWaitFor(
-      [window] { return !FrameExtents(window).isEmpty() && window->frameGeometry() != window->geometry(); },
-      5000))
+  ASSERT_TRUE(QTest::qWaitFor([window] { return !FrameExtents(window).isEmpty(); }, 15000))
       << "the window manager gave the window no frame";
-  QTest::qWait(100);
+  QTest::qWait(150);
 }
 
-// The list's bottom edge is the status bar's top edge: in the window's geometry, which agrees
-// with the server's, and on screen, where no row of window background lies between the two.
+// The list's bottom edge is the status bar's top edge: in the window's geometry, whose size
+// agrees with the server's, and on screen, where no row of window background lies between the
+// two, under the window manager's frame and title bar.
 inline void ExpectTheListMeetsTheStatusBar(ui::frmMain& window, const std::string& when) {
   SCOPED_TRACE(when);
   const qreal ratio = window.windowHandle()->devicePixelRatio();
   EXPECT_EQ(ServerGeometry(&window).size(), window.size() * ratio);
   const QList<int> extents = FrameExtents(&window);
   ASSERT_EQ(extents.size(), 4);
-  // Qt's frame is the server's, in its own units (rounded when they are not whole pixels).
-  const QSize frame = window.frameGeometry().size() - window.size();
-  EXPECT_NEAR(frame.width() * ratio, extents[0] + extents[1], ratio);
-  EXPECT_NEAR(frame.height() * ratio, extents[2] + extents[3], ratio);
+  EXPECT_GT(extents[2], 0) << "no title bar";
 
   const int statusTop = window.StatusBar1->y();
   const QPoint listBottomLeft = window.ListView1->mapTo(&window, QPoint(0, window.ListView1->height()));

@@ -70,7 +70,7 @@ bool WaitUntilActive(const QWidget* window) {
         const qulonglong active = line.mid(hash + 1).trimmed().toULongLong(&ok, 16);
         return ok && active == id;
       },
-      5000);
+      15000);
 }
 
 void PressKeys(const QString& keys) {

@@ -26,7 +26,7 @@ QStringList AtomProperty(const QWidget* window, const char* property);
 QList<int> FrameExtents(const QWidget* window);
 
 // Waits until the window manager has made the window the active one (_NET_ACTIVE_WINDOW), so
-// keys go to it; false after a few seconds.
+// keys go to it; false after 15 seconds.
 bool WaitUntilActive(const QWidget* window);
 
 // Keys pressed and released through the server, to the window that has the input focus
