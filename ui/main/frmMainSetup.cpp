@@ -6,20 +6,20 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
 
 #include "platform/NumberFormat.h"
 #include "platform/qt/ListViewWidget.h"
+#include "ui/EtchedFrame.h"
 #include "ui/Fonts.h"
 #include "ui/OptionGroupFocus.h"
 #include "ui/main/ButtonPictures.h"
-#include "ui/EtchedFrame.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
 
