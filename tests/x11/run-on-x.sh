@@ -14,10 +14,12 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIPPED: Xvfb is not installed, the tests on an X server did not run"
   exit 77
 fi
-if ! command -v "$wm" >/dev/null 2>&1; then
-  echo "FAILED: the window manager $wm is not installed"
-  exit 1
-fi
+for tool in "$wm" xprop xwininfo xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "FAILED: $tool is not installed (./dev test installs what the tests need)"
+    exit 1
+  fi
+done
 
 dir="$(mktemp -d)"
 xvfb_pid=""
