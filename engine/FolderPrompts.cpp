@@ -4,26 +4,41 @@ namespace engine {
 
 std::string FailureReportText(FailedOperation operation, const std::vector<FolderFailure>& failures,
                               std::size_t limit) {
-  std::string text = operation == FailedOperation::Delete
-                         ? "次のフォルダは削除できませんでした。"
-                         : "次のフォルダの属性を変更できませんでした。";
-  text += "\n";
-  const std::string* lastFolder = nullptr;
+  std::string text;
   std::size_t shown = 0;
-  for (const FolderFailure& failure : failures) {
-    if (shown == limit) break;
-    ++shown;
-    // Several failures inside one folder's subtree come one after another: name it once.
-    if (lastFolder == nullptr || *lastFolder != failure.folder) {
-      text += "\n" + failure.folder + "\n";
-      lastFolder = &failure.folder;
+  std::size_t listed = 0;
+  // Failures first, then the notices, each under its own first line.
+  for (bool notices : {false, true}) {
+    const std::string* lastFolder = nullptr;
+    bool headed = false;
+    for (const FolderFailure& failure : failures) {
+      if (failure.notice != notices) continue;
+      ++listed;
+      if (shown == limit) continue;
+      ++shown;
+      if (!headed) {
+        if (!text.empty()) text += "\n";
+        if (notices) {
+          text += "次の項目はフォルダへのリンクでした。";
+        } else {
+          text += operation == FailedOperation::Delete ? "次のフォルダは削除できませんでした。"
+                                                       : "次のフォルダの属性を変更できませんでした。";
+        }
+        text += "\n";
+        headed = true;
+      }
+      // Several failures inside one folder's subtree come one after another: name it once.
+      if (lastFolder == nullptr || *lastFolder != failure.folder) {
+        text += "\n" + failure.folder + "\n";
+        lastFolder = &failure.folder;
+      }
+      text += "    ";
+      if (!failure.path.empty() && failure.path != failure.folder) text += failure.path + ": ";
+      text += failure.reason + "\n";
     }
-    text += "    ";
-    if (!failure.path.empty() && failure.path != failure.folder) text += failure.path + ": ";
-    text += failure.reason + "\n";
   }
-  if (shown < failures.size()) {
-    text += "\nほかに " + std::to_string(failures.size() - shown) + " 件あります。\n";
+  if (shown < listed) {
+    text += "\nほかに " + std::to_string(listed - shown) + " 件あります。\n";
   }
   return text;
 }

@@ -16,11 +16,14 @@ namespace engine {
 
 class FolderView;
 
-// A folder of the selection that an operation could not deal with, and why.
+// A folder of the selection that an operation could not deal with, and why; or (notice set)
+// something the user must know about an entry that was dealt with: a deleted entry that was
+// a link to a folder, whose folder was kept.
 struct FolderFailure {
   std::string folder;  // the list entry's folder (its key)
   std::string path;    // what failed: the folder itself, or a file or folder inside it
   std::string reason;  // a readable reason, in Japanese where we wrote it
+  bool notice = false;
 };
 
 enum class FailedOperation { Delete, AttributeChange };
@@ -43,14 +46,16 @@ class FolderPrompts {
   // engine.SetAttribute or engine.DeleteAttribute before the dialog closes.
   virtual void ShowAttributeDialog(FolderView& engine) = 0;
 
-  // Tells the user, in one message, what the operation could not do and why. Called once at
-  // the end of the operation, and only when something failed.
+  // Tells the user, in one message, what the operation could not do and why, and the notices
+  // about what it did. Called once at the end of the operation, and only when there is
+  // something to tell.
   virtual void ReportFailures(FailedOperation operation,
                               const std::vector<FolderFailure>& failures) = 0;
 };
 
 // The text of that message: a first line saying what could not be done, then each folder with
-// its reason. At most `limit` failures are listed; the rest are counted in a closing line.
+// its reason; then the notices under a line of their own. At most `limit` items are listed;
+// the rest are counted in a closing line.
 std::string FailureReportText(FailedOperation operation, const std::vector<FolderFailure>& failures,
                               std::size_t limit = static_cast<std::size_t>(-1));
 

@@ -1,7 +1,10 @@
 // Adding folders and drives to the list: the three modes and the walk.
 #include "engine/FolderView.h"
 
+#include <cerrno>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/FsError.h"
 #include "platform/NumberFormat.h"
@@ -86,11 +89,26 @@ void FolderView::AddAllSubFolder(const std::string& Path, const Settings& op) {
 }
 
 void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) {
+  // Depth-first as a recursion over the subfolders would go, with an explicit stack of the
+  // subfolders still to visit at each level: a tree of any depth is walked without using up
+  // the program's stack.
+  struct Level {
+    std::vector<platform::Folder> subFolders;
+    std::size_t next = 0;
+  };
   EndOnFailure([&] {
-    for (const platform::Folder& sub : flr.SubFolders()) {
-      // Tested before every subfolder at every level, so a stop unwinds the whole walk.
+    std::vector<Level> levels;
+    levels.push_back(Level{flr.SubFolders()});
+    while (!levels.empty()) {
+      Level& level = levels.back();
+      if (level.next == level.subFolders.size()) {
+        levels.pop_back();
+        continue;
+      }
+      // Tested before every subfolder at every level, so a stop ends the whole walk.
       if (stopFlag_) return;
-      if (AddFolderItem(sub, op)) LoopSubFolder(sub, op);
+      const platform::Folder sub = level.subFolders[level.next++];
+      if (AddFolderItem(sub, op)) levels.push_back(Level{sub.SubFolders()});
     }
   });
 }
@@ -104,16 +122,22 @@ void FolderView::AddDriveAt(const std::string& path, const Settings& op) {
 }
 
 void FolderView::AddDriveItem(const platform::Drive& drive, const Settings& op) {
-  // A drive lets no failure out: a size that cannot be read (no medium) or a bound that does
-  // not convert leaves it admitted with size 0; a label that cannot be read adds no entry.
+  // A drive lets no failure out. One whose sizes cannot be read (no medium, a network mount
+  // that does not answer) gives no entry: an entry of size 0 would claim an empty drive. A
+  // bound that does not convert leaves it admitted with size 0; a label that cannot be read
+  // adds no entry.
   const std::string& path = drive.Path();
   if (IsListed(path)) return;
 
+  double used = 0;
+  try {
+    used = drive.TotalSize() - drive.FreeSpace();
+  } catch (const platform::FsError&) {
+    return;
+  }
   double verdict = 0;
   try {
-    verdict = ApplySizeBounds(drive.TotalSize() - drive.FreeSpace(), op);
-  } catch (const platform::FsError&) {
-    verdict = 0;
+    verdict = ApplySizeBounds(used, op);
   } catch (const AddError&) {
     verdict = 0;
   }
@@ -138,6 +162,11 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
   if (verdict == VerdictPrune) return false;
 
   const std::string& path = folder.Path();
+  // What is listed exists now: a folder removed since its size was summed (during an Adding
+  // event, say) ends the add naming it, rather than being listed with its old size.
+  if (!fs_.FolderPresent(path)) {
+    throw platform::FsError(path, ENOENT, "フォルダが見つかりません。一覧に加える前に削除または移動されました。");
+  }
   platform::ListView& list = List();
   int position = list.Add(path, folder.Name());
   list.SetSubItem(position, 1, platform::FormatSize(verdict));

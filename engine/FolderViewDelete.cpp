@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kDriveNotDeleted =
     "ドライブ（マウントされたファイルシステムのルート）は削除しません";
+constexpr const char* kLinkRemoved =
+    "フォルダへのリンクだったため、リンクだけを削除しました。リンク先のフォルダは削除せずに残っています。";
 
 FolderFailure FailureOf(const std::string& folder, const std::exception& error) {
   if (const auto* fsError = dynamic_cast<const platform::FsError*>(&error)) {
@@ -44,17 +46,19 @@ void FolderView::DeleteFolder() {
     if (!item.selected) continue;
     const std::string key = item.key;
     try {
-      // Gone already: with a selected parent deleted earlier, or outside the program.
-      if (!fs_.FolderExists(key)) continue;
+      // Gone already: with a selected parent deleted earlier, or outside the program. A
+      // folder whose existence cannot be told is reported (thrown) rather than passed over.
+      if (!fs_.FolderPresent(key)) continue;
       // A drive's entry is the root of a mounted file system: never deleted from the disk.
       if (fs_.DriveExists(key)) {
         failures.push_back({key, key, kDriveNotDeleted});
         continue;
       }
       if (!ConfirmProtectedDelete(fs_.GetFolder(key))) continue;
-      for (const platform::FsError& error : fs_.DeleteFolder(key)) {
-        failures.push_back({key, error.Path(), error.Reason()});
-      }
+      const bool link = fs_.FolderIsLink(key);
+      const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
+      for (const platform::FsError& error : errors) failures.push_back({key, error.Path(), error.Reason()});
+      if (link && errors.empty()) failures.push_back({key, key, kLinkRemoved, true});
     } catch (const std::exception& error) {
       failures.push_back(FailureOf(key, error));
     }
@@ -64,11 +68,14 @@ void FolderView::DeleteFolder() {
   // (folders that went with a deleted parent, or vanished outside the program). It runs after
   // any failure too, so the list stays in line with the disk. One pass over the list, with the
   // result of a walk from the last position to the first.
-  list.RemoveIf([this](const platform::ListItem& entry) {
+  // An entry leaves only when its folder is known to be gone; one whose folder cannot be
+  // examined (access denied, say) stays, and the user is told why.
+  list.RemoveIf([this, &failures](const platform::ListItem& entry) {
     try {
-      return !fs_.FolderExists(entry.key);
-    } catch (const std::exception&) {
-      return false;  // cannot tell: keep the entry
+      return !fs_.FolderPresent(entry.key);
+    } catch (const std::exception& error) {
+      failures.push_back(FailureOf(entry.key, error));
+      return false;
     }
   });
   RaiseApplyListView();
@@ -79,8 +86,11 @@ void FolderView::DeleteFolder() {
 }
 
 bool FolderView::ConfirmProtectedDelete(const platform::Folder& folder) {
-  // The attribute word is read anew for every test.
-  auto has = [&folder](int bit) { return (folder.Attributes() & bit) != 0; };
+  // The attribute word is read once per folder: the questions do not change it, and reading
+  // it for each test made a deletion of many entries several times slower than one of their
+  // folders through a common parent.
+  const int attributes = folder.Attributes();
+  auto has = [attributes](int bit) { return (attributes & bit) != 0; };
 
   if (has(platform::kAttrReadOnly) && answers_.readOnly == 2) return false;
   if (has(platform::kAttrSystem) && answers_.system == 2) return false;

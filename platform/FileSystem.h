@@ -3,9 +3,12 @@
 // store reach the disk only through this interface; platform/posix and platform/win32 each
 // implement it, and CreateFileSystem() gives the one the build was made for.
 //
-// Paths are UTF-8. A folder's path is kept as the caller spelled it, tidied only lexically
-// (no trailing separator except for a root, no doubled separators). Every operation that
-// cannot answer truthfully throws FsError; none returns a made-up value.
+// Paths are UTF-8 full paths. A folder's path is kept as the caller spelled it, tidied only
+// lexically (no trailing separator except for a root, no doubled separators). A path that is
+// not a full path (relative, or with "." or ".." components) names no drive and no folder,
+// and deletion refuses it. Any length the file system allows works, also beyond what the
+// system takes in one call. Every operation that cannot answer truthfully throws FsError;
+// none returns a made-up value.
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,8 +65,15 @@ class FileSystem {
   // Throws FsError when the system's list of drives cannot be read.
   virtual bool DriveExists(const std::string& path) const = 0;
   // True for a folder, also when the path is a symbolic link to one (the folder then keeps
-  // the link's path).
+  // the link's path). False also when the system cannot tell (see FolderPresent).
   virtual bool FolderExists(const std::string& path) const = 0;
+  // As FolderExists, but false only when the system says that no folder is there (nothing at
+  // the path, or something that is no folder); when it cannot tell (access denied, an I/O
+  // error) it throws FsError with the reason. What leaves the list as gone is asked so.
+  virtual bool FolderPresent(const std::string& path) const { return FolderExists(path); }
+  // True when the path itself is a symbolic link (on Windows a junction or a directory link)
+  // to a folder: deleting it removes the link and keeps the folder it leads to.
+  virtual bool FolderIsLink(const std::string& /*path*/) const { return false; }
   virtual bool FileExists(const std::string& path) const = 0;
 
   // Throws FsError when the path names no drive / no folder.
@@ -89,7 +99,8 @@ class FileSystem {
 
   // Forced deletion of a folder and its whole subtree, read-only content included. Never
   // follows a link out of the tree, never crosses into another file system, never deletes a
-  // drive's root. Returns what could not be deleted, each with its reason; empty = all gone.
+  // drive's root, never empties a folder it cannot then remove. A path that is a link loses
+  // the link only. Returns what could not be deleted, each with its reason; empty = all gone.
   virtual std::vector<FsError> DeleteFolder(const std::string& folderPath) const = 0;
 
   // Between Begin and End of one add operation, folder sizes may be remembered: a size asked

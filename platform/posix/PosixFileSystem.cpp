@@ -12,6 +12,7 @@
 #include "platform/posix/DirectoryReader.h"
 #include "platform/posix/FileIdentity.h"
 #include "platform/posix/MountTable.h"
+#include "platform/posix/PathAccess.h"
 #include "platform/posix/PathText.h"
 #include "platform/posix/SystemError.h"
 #include "platform/posix/TreeDeletion.h"
@@ -29,11 +30,42 @@ namespace platform::posix {
 namespace {
 
 constexpr const char* kNoDrive = "ドライブ (マウントポイント) ではありません。";
+constexpr const char* kNotPlainPath =
+    "「/」で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
+constexpr const char* kNotAFolder = "フォルダではありません。";
+
+// Refuses a path that is no plain full path (PathAccess.h) as no folder.
+void RequirePlainPath(const std::string& path) {
+  if (path.empty()) throw FsError(path, ENOENT, "フォルダが指定されていません。");
+  if (!IsPlainAbsolutePath(path)) throw FsError(path, EINVAL, kNotPlainPath);
+}
+
+// Runs work with a spelling of path that the system takes in one call (the path itself when
+// it is short enough); a failure of the system names path as the caller gave it.
+template <typename Work>
+auto WithAccess(const std::string& path, Work&& work) {
+  ReachedPath reached;
+  if (int error = reached.Reach(path); error != 0) throw SystemError(path, error);
+  if (&reached.Access() == &path || reached.Access() == path) return work(reached.Access());
+  try {
+    return work(reached.Access());
+  } catch (const FsError& error) {
+    throw FsError(path, error.Code(), error.Reason());
+  }
+}
+
+// stat (following a link) of a path of any length: 0 or the errno.
+int StatPath(const std::string& path, struct stat& st, int flags = 0) {
+  ReachedPath reached;
+  if (int error = reached.Reach(path); error != 0) return error;
+  return ::fstatat(reached.At(), reached.Rest().c_str(), &st, flags) == 0 ? 0 : errno;
+}
 
 UniqueFd OpenFolder(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  RequirePlainPath(path);
+  UniqueFd fd = OpenPath(path, O_RDONLY | O_DIRECTORY);
   if (!fd.Valid()) {
-    if (errno == ENOTDIR) throw FsError(path, ENOTDIR, "フォルダではありません。");
+    if (errno == ENOTDIR) throw FsError(path, ENOTDIR, kNotAFolder);
     throw SystemError(path, errno);
   }
   return fd;
@@ -48,14 +80,33 @@ struct statvfs StatDrive(const std::string& drivePath) {
 }  // namespace
 
 bool PosixFileSystem::DriveExists(const std::string& path) const {
-  std::string tidy = TidyPath(path);
-  if (tidy.empty() || tidy[0] != '/') return false;
-  return FindMount(ReadMountInfo(sources_.mountInfo), tidy).has_value();
+  if (!IsPlainAbsolutePath(path)) return false;
+  return FindMount(*mounts_.Current(), TidyPath(path)).has_value();
 }
 
 bool PosixFileSystem::FolderExists(const std::string& path) const {
+  try {
+    return FolderPresent(path);
+  } catch (const FsError&) {
+    return false;
+  }
+}
+
+bool PosixFileSystem::FolderPresent(const std::string& path) const {
+  if (!IsPlainAbsolutePath(path)) return false;
   struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  int error = StatPath(path, st);
+  if (error == ENOENT || error == ENOTDIR) return false;
+  if (error != 0) throw SystemError(path, error);
+  return S_ISDIR(st.st_mode);
+}
+
+bool PosixFileSystem::FolderIsLink(const std::string& path) const {
+  if (!IsPlainAbsolutePath(path)) return false;
+  struct stat own {}, target {};
+  std::string tidy = TidyPath(path);
+  return StatPath(tidy, own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode) && StatPath(tidy, target) == 0 &&
+         S_ISDIR(target.st_mode);
 }
 
 bool PosixFileSystem::FileExists(const std::string& path) const {
@@ -64,16 +115,17 @@ bool PosixFileSystem::FileExists(const std::string& path) const {
 }
 
 std::string PosixFileSystem::DrivePathOf(const std::string& path) const {
+  if (!IsPlainAbsolutePath(path)) throw FsError(path, 0, kNoDrive);
   std::string tidy = TidyPath(path);
-  if (!FindMount(ReadMountInfo(sources_.mountInfo), tidy)) throw FsError(path, 0, kNoDrive);
+  if (!FindMount(*mounts_.Current(), tidy)) throw FsError(path, 0, kNoDrive);
   return tidy;
 }
 
 std::string PosixFileSystem::FolderPathOf(const std::string& path) const {
+  RequirePlainPath(path);
   struct stat st {};
-  if (path.empty()) throw FsError(path, ENOENT, "フォルダが指定されていません。");
-  if (::stat(path.c_str(), &st) != 0) throw SystemError(path, errno);
-  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, "フォルダではありません。");
+  if (int error = StatPath(path, st); error != 0) throw SystemError(path, error);
+  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, kNotAFolder);
   return TidyPath(path);
 }
 
@@ -88,7 +140,7 @@ double PosixFileSystem::DriveFreeSpace(const std::string& drivePath) const {
 }
 
 std::string PosixFileSystem::DriveVolumeName(const std::string& drivePath) const {
-  auto mount = FindMount(ReadMountInfo(sources_.mountInfo), TidyPath(drivePath));
+  auto mount = FindMount(*mounts_.Current(), TidyPath(drivePath));
   if (!mount) throw FsError(drivePath, 0, kNoDrive);
   return LabelOf(*mount, sources_.labelDir);
 }
@@ -98,12 +150,14 @@ std::string PosixFileSystem::FolderName(const std::string& folderPath) const {
 }
 
 int PosixFileSystem::GetAttributes(const std::string& folderPath) const {
-  return ReadAttributeWord(folderPath);
+  RequirePlainPath(folderPath);
+  return WithAccess(folderPath, [](const std::string& access) { return ReadAttributeWord(access); });
 }
 
 void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) const {
   sizeCache_.Forget();
-  WriteAttributeWord(folderPath, mask);
+  RequirePlainPath(folderPath);
+  WithAccess(folderPath, [mask](const std::string& access) { WriteAttributeWord(access, mask); });
 }
 
 double PosixFileSystem::FolderSize(const std::string& folderPath) const {
@@ -120,8 +174,7 @@ std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& fold
   if (int error = IdentityOf(fd.Get(), "", self); error != 0) throw SystemError(tidy, error);
 
   std::vector<std::string> names;
-  std::vector<MountEntry> mounts;  // read only where the kernel cannot tell mount roots
-  bool mountsRead = false;
+  std::shared_ptr<const std::vector<MountEntry>> mounts;  // read only where the kernel cannot tell mount roots
   std::vector<char> buffer;
   DirectoryReader reader(fd.Get(), buffer);
   const char* name;
@@ -135,15 +188,13 @@ std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& fold
     }
     if (!S_ISDIR(child.mode) || child.device != self.device || child.mountRoot) continue;
     if (!child.mountRootKnown) {
-      if (!mountsRead) {
-        mounts = ReadMountInfo(sources_.mountInfo);
-        mountsRead = true;
-      }
-      if (FindMount(mounts, ChildPath(tidy, name))) continue;
+      if (!mounts) mounts = mounts_.Current();
+      if (FindMount(*mounts, ChildPath(tidy, name))) continue;
     }
     names.emplace_back(name);
   }
-  if (reader.Error() != 0) throw SystemError(tidy, reader.Error());
+  // A folder removed while it is read has no subfolders left, as everywhere.
+  if (reader.Error() != 0 && reader.Error() != ENOENT) throw SystemError(tidy, reader.Error());
 
   std::sort(names.begin(), names.end());
   std::vector<std::string> paths;
@@ -154,13 +205,14 @@ std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& fold
 
 bool PosixFileSystem::SameFolder(const std::string& a, const std::string& b) const {
   struct stat sa {}, sb {};
-  if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  if (a.empty() || b.empty() || StatPath(a, sa) != 0 || StatPath(b, sb) != 0) return false;
   return S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::vector<FsError> PosixFileSystem::DeleteFolder(const std::string& folderPath) const {
   sizeCache_.Forget();
-  std::string tidy = TidyPath(folderPath);
+  // A path that is no plain full path goes to the deleter as it is, which refuses it.
+  std::string tidy = IsPlainAbsolutePath(folderPath) ? TidyPath(folderPath) : folderPath;
   try {
     if (DriveExists(tidy)) return {FsError(tidy, 0, "ドライブのルートフォルダは削除できません。")};
   } catch (const FsError& error) {

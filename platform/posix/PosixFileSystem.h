@@ -8,10 +8,13 @@
 // (tidied lexically, links not resolved); a path that is a symbolic link to a directory is a
 // folder, and every operation on it acts on that directory (deletion excepted: it removes the
 // link). Below a folder, links are never followed and other mounts are never entered.
+// Only full paths without "." or ".." components are folders or drives (PathAccess.h); a
+// path longer than the system takes in one call is reached in pieces.
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/posix/MountTableWatch.h"
 #include "platform/posix/SizeCache.h"
 
 namespace platform::posix {
@@ -25,10 +28,12 @@ class PosixFileSystem : public FileSystem {
   };
 
   PosixFileSystem() = default;
-  explicit PosixFileSystem(Sources sources) : sources_(std::move(sources)) {}
+  explicit PosixFileSystem(Sources sources) : sources_(std::move(sources)), mounts_(sources_.mountInfo) {}
 
   bool DriveExists(const std::string& path) const override;
   bool FolderExists(const std::string& path) const override;
+  bool FolderPresent(const std::string& path) const override;
+  bool FolderIsLink(const std::string& path) const override;
   // True for a regular file (following links); a folder, a device or a pipe is no file.
   bool FileExists(const std::string& path) const override;
 
@@ -54,6 +59,7 @@ class PosixFileSystem : public FileSystem {
 
  private:
   const Sources sources_;
+  MountTableWatch mounts_{sources_.mountInfo};
   mutable SizeCache sizeCache_;
 };
 

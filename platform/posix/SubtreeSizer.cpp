@@ -25,6 +25,7 @@
 #include "platform/posix/DirectoryReader.h"
 #include "platform/posix/FileIdentity.h"
 #include "platform/posix/MountTable.h"
+#include "platform/posix/SaturatingSum.h"
 #include "platform/posix/SystemError.h"
 
 namespace platform::posix {
@@ -157,7 +158,7 @@ void Complete(SizedFolder& folder) {
     const SizedFolder* childFailure = nullptr;
     if (child->state == SizedFolder::State::kSummed) {
       if (child->failure == nullptr) {
-        total += child->total;
+        total = SaturatingAdd(total, child->total);
         continue;
       }
       childFailure = child->failure;
@@ -358,12 +359,13 @@ class SubtreeSizer::Pool {
         batch = nullptr;
       }
     }
-    if (reader.Error() != 0) RecordOwnFailure(folder, position, reader.Error());
+    // A directory removed while it is read counts as absent, as everywhere: what was read stays.
+    if (reader.Error() != 0 && reader.Error() != ENOENT) RecordOwnFailure(folder, position, reader.Error());
     if (batch != nullptr) {
       StatBatch(folder, *batch, found, index);
       delete batch;
     }
-    folder.fileBytes.fetch_add(bytes, std::memory_order_relaxed);
+    SaturatingAdd(folder.fileBytes, bytes);
 
     AdoptAndQueue(folder, found);
     ReleaseFd(folder);
@@ -377,7 +379,7 @@ class SubtreeSizer::Pool {
       Examine(folder, name, position, bytes, found, index);
       name += std::char_traits<char>::length(name) + 1;
     }
-    folder.fileBytes.fetch_add(bytes, std::memory_order_relaxed);
+    SaturatingAdd(folder.fileBytes, bytes);
   }
 
   // A regular file (or an entry of unknown type) of folder: its size, or the folder it is.
@@ -389,7 +391,7 @@ class SubtreeSizer::Pool {
       return;
     }
     if (S_ISREG(st.st_mode)) {
-      bytes += static_cast<std::uint64_t>(st.st_size);
+      bytes = SaturatingAdd(bytes, static_cast<std::uint64_t>(st.st_size));
     } else if (S_ISDIR(st.st_mode)) {
       found.push_back(&NewChild(folder, name, position, index));
     }

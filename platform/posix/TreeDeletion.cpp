@@ -2,15 +2,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string_view>
 #include <utility>
 
 #include "platform/posix/DirectoryReader.h"
+#include "platform/posix/DirectoryStack.h"
 #include "platform/posix/FileIdentity.h"
+#include "platform/posix/PathAccess.h"
 #include "platform/posix/PathText.h"
 #include "platform/posix/SystemError.h"
 #include "platform/posix/UniqueFd.h"
@@ -22,55 +27,233 @@ namespace {
 constexpr const char* kMountInside =
     "別のファイルシステムがマウントされているため、このフォルダは削除しませんでした。";
 constexpr const char* kNotAFolder = "フォルダではありません。";
+constexpr const char* kNotPlainPath =
+    "このパスのフォルダは削除できません。「/」で始まり「.」や「..」を含まないパスだけを削除します。";
+constexpr const char* kSticky =
+    "親フォルダに削除制限 (スティッキービット) があり、このフォルダも親フォルダも別のユーザーの"
+    "ものなので削除できません。中身も削除していません。";
+constexpr const char* kMoved =
+    "削除中にフォルダが移動されたため、ここで削除を中止しました。";
 
 struct Entry {
   std::string name;
   unsigned char type;
 };
 
+// What the deletion keeps for each level it has entered.
+struct Level {
+  std::vector<Entry> entries;  // read to the end before anything is removed
+  std::size_t next = 0;
+  bool complete = true;  // everything in it removed so far
+  mode_t mode = 0;       // of the directory itself, and its owner: whether an entry may be
+  uid_t owner = 0;       // removed from it under the sticky bit
+};
+
+using Stack = DirectoryStack<Level>;
+
+// The calling thread may remove entries of other users under a sticky directory.
+bool MayOverrideSticky() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Gives the owner read, write and search permission on the directory behind handle (an
+// O_PATH descriptor, which fchmod does not take; its /proc/self/fd entry names exactly it).
+bool GrantOwner(int handle, mode_t mode) {
+  mode_t wanted = (mode & 07777) | S_IRWXU;
+  if (wanted == (mode & 07777)) return false;
+  std::string procPath = "/proc/self/fd/" + std::to_string(handle);
+  return ::chmod(procPath.c_str(), wanted) == 0;
+}
+
+// Makes the open directory dirFd readable, writable and searchable for its owner.
+bool MakeWritable(int dirFd) {
+  struct stat st {};
+  if (::fstat(dirFd, &st) != 0) return false;
+  mode_t wanted = (st.st_mode & 07777) | S_IRWXU;
+  if (wanted == (st.st_mode & 07777)) return false;
+  return ::fchmod(dirFd, wanted) == 0;
+}
+
+// unlinkat, retried once with the directory made writable when the permission is missing.
+// Returns 0 or the errno of the (last) attempt.
+int TryUnlink(int dirFd, const char* name, int flags, bool unlock) {
+  if (::unlinkat(dirFd, name, flags) == 0 || errno == ENOENT) return 0;
+  int error = errno;
+  if (error == EACCES && unlock && MakeWritable(dirFd)) {
+    if (::unlinkat(dirFd, name, flags) == 0 || errno == ENOENT) return 0;
+    error = errno;
+  }
+  return error;
+}
+
+std::string Child(const std::string& folder, std::string_view name) { return ChildPath(folder, name); }
+
+// Takes a tree apart level by level with an explicit stack, never recursing, so any depth the
+// file system allows is deleted with a bounded number of open directories.
 class TreeDeleter {
  public:
-  explicit TreeDeleter(std::vector<FsError>& errors) : errors_(errors) {}
+  TreeDeleter(std::vector<FsError>& errors, std::string topPath, dev_t device)
+      : errors_(errors), topPath_(std::move(topPath)), device_(device), overrideSticky_(MayOverrideSticky()) {}
 
-  // Deletes the directory `name` in the open directory parentFd, with all its content. True
-  // when it is gone. unlockParent: parentFd belongs to the tree and may be made writable (not
-  // so for the top folder's parent, which is outside it).
-  bool DeleteDirectory(int parentFd, const std::string& path, const char* name, dev_t device,
-                       bool unlockParent = true) {
-    UniqueFd dir = OpenDirectory(parentFd, name, device);
-    if (!dir.Valid()) {
-      if (errno == ENOENT) return true;
-      if (errno == ELOOP || errno == ENOTDIR) return Unlink(parentFd, path, name, 0, unlockParent);
-      if (errno == EXDEV) {
-        errors_.emplace_back(path, 0, kMountInside);
-      } else {
-        Fail(path, errno);
+  // Deletes the directory `name` in outsideFd (the top folder's parent, which is not made
+  // writable: it is not part of what the user chose). outside describes that parent.
+  void Run(int outsideFd, const std::string& name, const Level& outside) {
+    Entered top = Enter(outsideFd, [this] { return topPath_; }, name.c_str(), outside);
+    if (top.state != Entered::kPushed) return;
+    stack_.PushTop(std::move(top.fd), top.device, top.inode);
+    stack_.Deepest().payload = std::move(top.level);
+
+    while (!stack_.Empty()) {
+      Stack::Frame& frame = stack_.Deepest();
+      Level& level = frame.payload;
+      if (level.next < level.entries.size()) {
+        const Entry& entry = level.entries[level.next++];
+        Visit(frame, entry.name, entry.type);
+        continue;
       }
-      return false;
+      // Everything in it has been visited: climb back and remove it from its parent.
+      Stack::Frame left;
+      if (int error = stack_.Pop(left); error != 0) {
+        errors_.emplace_back(PathHere(left.name), error, kMoved);
+        return;
+      }
+      if (stack_.Empty()) {
+        if (left.payload.complete) Unlink(outsideFd, [&] { return topPath_; }, name.c_str(), AT_REMOVEDIR, false);
+        return;
+      }
+      Stack::Frame& parent = stack_.Deepest();
+      left.fd.Reset();
+      if (!left.payload.complete ||
+          !Unlink(parent.Fd(), [&] { return PathHere(left.name); }, left.name.c_str(), AT_REMOVEDIR, true)) {
+        parent.payload.complete = false;
+      }
     }
-    FileIdentity identity;
-    if (int error = IdentityOf(dir.Get(), "", identity); error != 0) {
-      Fail(path, error);
-      return false;
-    }
-    if (identity.device != device || identity.mountRoot) {
-      errors_.emplace_back(path, 0, kMountInside);
-      return false;
-    }
-    bool empty = DeleteContents(dir.Get(), path, device);
-    dir.Reset();
-    if (!empty) return false;
-    return Unlink(parentFd, path, name, AT_REMOVEDIR, unlockParent);
   }
 
  private:
-  void Fail(const std::string& path, int error) { errors_.push_back(SystemError(path, error)); }
+  struct Entered {
+    enum State { kGone, kFailed, kPushed } state = kFailed;
+    UniqueFd fd;
+    dev_t device = 0;
+    ino_t inode = 0;
+    Level level;
+  };
+
+  // Paths are spelled only for a message: building one per entry would cost a copy of the
+  // whole path at every level of a deep tree.
+  using PathFn = std::function<std::string()>;
+
+  // The path of `name` in the deepest directory.
+  std::string PathHere(const std::string& name) const {
+    return Child(stack_.PathOf(topPath_, stack_.Depth() - 1), name);
+  }
+
+  void Fail(const PathFn& path, int error) { errors_.push_back(SystemError(path(), error)); }
+
+  bool Unlink(int dirFd, const PathFn& path, const char* name, int flags, bool unlock) {
+    int error = TryUnlink(dirFd, name, flags, unlock);
+    if (error != 0) Fail(path, error);
+    return error == 0;
+  }
+
+  // One entry of the deepest directory.
+  void Visit(Stack::Frame& frame, const std::string& name, unsigned char type) {
+    const int dirFd = frame.Fd();
+    const PathFn path = [this, &name] { return PathHere(name); };
+    if (type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return;
+        Fail(path, errno);
+        frame.payload.complete = false;
+        return;
+      }
+      type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+    }
+    if (type != DT_DIR) {
+      int error = TryUnlink(dirFd, name.c_str(), 0, true);
+      if (error == 0) return;
+      if (error != EISDIR) {  // EISDIR: it turned into a directory since it was read
+        Fail(path, error);
+        frame.payload.complete = false;
+        return;
+      }
+    }
+    Entered child = Enter(dirFd, path, name.c_str(), frame.payload);
+    if (child.state == Entered::kFailed) frame.payload.complete = false;
+    if (child.state != Entered::kPushed) return;
+    stack_.Push(std::move(child.fd), name, child.device, child.inode);
+    stack_.Deepest().payload = std::move(child.level);
+  }
+
+  // Opens the directory `name` of parentFd for taking apart: checks that it may be removed
+  // from its parent afterwards, unlocks it for its owner, and reads its entries.
+  Entered Enter(int parentFd, const PathFn& path, const char* name, const Level& parent) {
+    Entered result;
+    UniqueFd dir = OpenDirectory(parentFd, name);
+    if (!dir.Valid()) {
+      if (errno == ENOENT) {
+        result.state = Entered::kGone;
+      } else if (errno == ELOOP || errno == ENOTDIR) {  // a link or a file now: remove it as it is
+        result.state = Unlink(parentFd, path, name, 0, true) ? Entered::kGone : Entered::kFailed;
+      } else if (errno == EXDEV) {
+        errors_.emplace_back(path(), 0, kMountInside);
+      } else {
+        Fail(path, errno);
+      }
+      return result;
+    }
+    FileIdentity identity;
+    struct stat st {};
+    if (int error = IdentityOf(dir.Get(), "", identity); error != 0 || ::fstat(dir.Get(), &st) != 0) {
+      Fail(path, error != 0 ? error : errno);
+      return result;
+    }
+    if (identity.device != device_ || identity.mountRoot) {
+      errors_.emplace_back(path(), 0, kMountInside);
+      return result;
+    }
+    // Emptying a folder that cannot be removed afterwards would only destroy its content.
+    if ((parent.mode & S_ISVTX) != 0 && !overrideSticky_ && st.st_uid != ::geteuid() &&
+        parent.owner != ::geteuid()) {
+      errors_.emplace_back(path(), EPERM, kSticky);
+      return result;
+    }
+    if (::faccessat(parentFd, ".", W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+      Fail(path, errno);
+      return result;
+    }
+    // A mode that would stop the walk (no reading, searching or writing for the owner) is
+    // opened up before anything inside is looked at.
+    if ((st.st_mode & S_IRWXU) != S_IRWXU && ::fchmod(dir.Get(), (st.st_mode & 07777) | S_IRWXU) == 0) {
+      st.st_mode |= S_IRWXU;
+    }
+
+    DirectoryReader reader(dir.Get(), buffer_);
+    const char* entryName;
+    unsigned char type;
+    while (reader.Next(entryName, type)) result.level.entries.push_back(Entry{entryName, type});
+    if (reader.Error() != 0 && reader.Error() != ENOENT) {  // ENOENT: removed while being read
+      Fail(path, reader.Error());
+      return result;
+    }
+    result.level.mode = st.st_mode;
+    result.level.owner = st.st_uid;
+    result.fd = std::move(dir);
+    result.device = identity.device;
+    result.inode = identity.inode;
+    result.state = Entered::kPushed;
+    return result;
+  }
 
   // Opens a directory entry for reading without following a link. A directory its owner has
   // locked (no read or search permission) is unlocked first: through an O_PATH handle to that
   // very directory, so the change can never land on anything a swapped-in link points to, and
   // only when it is on the tree's device and no mount root (errno EXDEV otherwise).
-  UniqueFd OpenDirectory(int parentFd, const char* name, dev_t device) {
+  UniqueFd OpenDirectory(int parentFd, const char* name) {
     constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     UniqueFd dir(::openat(parentFd, name, kFlags));
     if (dir.Valid() || errno != EACCES) return dir;
@@ -81,7 +264,7 @@ class TreeDeleter {
       errno = openError;
       return UniqueFd();
     }
-    if (identity.device != device || identity.mountRoot) {
+    if (identity.device != device_ || identity.mountRoot) {
       errno = EXDEV;
       return UniqueFd();
     }
@@ -99,111 +282,39 @@ class TreeDeleter {
     return dir;
   }
 
-  // Gives the owner read, write and search permission on the directory behind handle (an
-  // O_PATH descriptor, which fchmod does not take; its /proc/self/fd entry names exactly it).
-  static bool GrantOwner(int handle, mode_t mode) {
-    mode_t wanted = (mode & 07777) | S_IRWXU;
-    if (wanted == (mode & 07777)) return false;
-    std::string procPath = "/proc/self/fd/" + std::to_string(handle);
-    return ::chmod(procPath.c_str(), wanted) == 0;
-  }
-
-  // Makes the open directory dirFd writable and searchable for its owner, once per directory.
-  static bool MakeWritable(int dirFd) {
-    struct stat st {};
-    if (::fstat(dirFd, &st) != 0) return false;
-    mode_t wanted = (st.st_mode & 07777) | S_IRWXU;
-    if (wanted == (st.st_mode & 07777)) return false;
-    return ::fchmod(dirFd, wanted) == 0;
-  }
-
-  // unlinkat, retried once with the directory made writable when the permission is missing.
-  // Returns 0 or the errno of the (last) attempt.
-  static int TryUnlink(int dirFd, const char* name, int flags, bool unlock) {
-    if (::unlinkat(dirFd, name, flags) == 0 || errno == ENOENT) return 0;
-    int error = errno;
-    if (error == EACCES && unlock && MakeWritable(dirFd)) {
-      if (::unlinkat(dirFd, name, flags) == 0 || errno == ENOENT) return 0;
-      error = errno;
-    }
-    return error;
-  }
-
-  bool Unlink(int dirFd, const std::string& path, const char* name, int flags, bool unlock) {
-    int error = TryUnlink(dirFd, name, flags, unlock);
-    if (error != 0) Fail(path, error);
-    return error == 0;
-  }
-
-  // Removes a file, link or other non-directory; one that turned into a directory since the
-  // folder was read is deleted as one.
-  bool DeleteNonDirectory(int dirFd, const std::string& path, const char* name, dev_t device) {
-    int error = TryUnlink(dirFd, name, 0, true);
-    if (error == EISDIR) return DeleteDirectory(dirFd, path, name, device);
-    if (error != 0) Fail(path, error);
-    return error == 0;
-  }
-
-  // Deletes everything in the open directory dirFd (at path). True when it is empty now.
-  bool DeleteContents(int dirFd, const std::string& path, dev_t device) {
-    // Names are read to the end before anything is removed: removing entries while reading
-    // may make the directory stream skip some.
-    std::vector<Entry> entries;
-    DirectoryReader reader(dirFd, buffer_);
-    const char* name;
-    unsigned char type;
-    while (reader.Next(name, type)) entries.push_back(Entry{name, type});
-    if (reader.Error() != 0) {
-      Fail(path, reader.Error());
-      return false;
-    }
-
-    bool empty = true;
-    for (const Entry& entry : entries) {
-      std::string entryPath = ChildPath(path, entry.name);
-      unsigned char entryType = entry.type;
-      if (entryType == DT_UNKNOWN) {
-        struct stat st {};
-        if (::fstatat(dirFd, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-          if (errno == ENOENT) continue;
-          Fail(entryPath, errno);
-          empty = false;
-          continue;
-        }
-        entryType = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
-      }
-      bool gone;
-      if (entryType == DT_DIR) {
-        gone = DeleteDirectory(dirFd, entryPath, entry.name.c_str(), device);
-      } else {
-        gone = DeleteNonDirectory(dirFd, entryPath, entry.name.c_str(), device);
-      }
-      empty = empty && gone;
-    }
-    return empty;
-  }
-
   std::vector<FsError>& errors_;
+  const std::string topPath_;
+  const dev_t device_;
+  const bool overrideSticky_;
+  Stack stack_;
   std::vector<char> buffer_;
 };
 
 }  // namespace
 
-std::vector<FsError> DeleteTree(const std::string& path) {
+std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
   std::vector<FsError> errors;
-  std::string name = LastComponent(path);
+  if (linkRemoved != nullptr) *linkRemoved = false;
   if (path.empty()) {
     errors.emplace_back(path, ENOENT, "フォルダが指定されていません。");
     return errors;
   }
-  if (name == "/" || name == "..") {  // no name to remove from a parent
+  // A relative path depends on the working folder, "." and ".." on where links lead: the
+  // deleter takes only the plain absolute path of what the user chose.
+  if (!IsPlainAbsolutePath(path)) {
+    errors.emplace_back(path, EINVAL, kNotPlainPath);
+    return errors;
+  }
+  const std::string tidy = TidyPath(path);
+  std::string name = LastComponent(tidy);
+  if (name == "/") {  // no name to remove from a parent
     errors.emplace_back(path, 0, "このパスのフォルダは削除できません。フォルダの名前で終わるパスを指定してください。");
     return errors;
   }
-  std::string parentPath = ParentPath(path);
+  std::string parentPath = ParentPath(tidy);
   // An O_PATH handle: removing an entry needs write and search permission on the parent,
-  // not read permission.
-  UniqueFd parent(::open(parentPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  // not read permission. Reached in pieces when the path is longer than the system takes.
+  UniqueFd parent = OpenPath(parentPath, O_PATH | O_DIRECTORY);
   if (!parent.Valid()) {
     if (errno != ENOENT) errors.push_back(SystemError(path, errno));
     return errors;
@@ -217,6 +328,8 @@ std::vector<FsError> DeleteTree(const std::string& path) {
   if (S_ISLNK(st.st_mode)) {  // the folder was reached through a link: the link goes, not its target
     if (::unlinkat(parent.Get(), name.c_str(), 0) != 0 && errno != ENOENT) {
       errors.push_back(SystemError(path, errno));
+    } else if (linkRemoved != nullptr) {
+      *linkRemoved = true;
     }
     return errors;
   }
@@ -227,8 +340,9 @@ std::vector<FsError> DeleteTree(const std::string& path) {
 
   FileIdentity parentIdentity;
   FileIdentity identity;
-  if (int error = IdentityOf(parent.Get(), "", parentIdentity); error != 0) {
-    errors.push_back(SystemError(parentPath, error));
+  struct stat parentStat {};
+  if (int error = IdentityOf(parent.Get(), "", parentIdentity); error != 0 || ::fstat(parent.Get(), &parentStat) != 0) {
+    errors.push_back(SystemError(parentPath, error != 0 ? error : errno));
     return errors;
   }
   if (int error = IdentityOf(parent.Get(), name.c_str(), identity); error != 0) {
@@ -245,8 +359,11 @@ std::vector<FsError> DeleteTree(const std::string& path) {
     return errors;
   }
 
-  TreeDeleter deleter(errors);
-  deleter.DeleteDirectory(parent.Get(), path, name.c_str(), identity.device, /*unlockParent=*/false);
+  Level outside;
+  outside.mode = parentStat.st_mode;
+  outside.owner = parentStat.st_uid;
+  TreeDeleter deleter(errors, path, identity.device);
+  deleter.Run(parent.Get(), name, outside);
   return errors;
 }
 

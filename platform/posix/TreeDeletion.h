@@ -6,8 +6,16 @@
 // root of a mount. So a symbolic link is removed itself and its target left alone, a
 // directory swapped for a link during the deletion never leads outside the tree, and a file
 // system mounted inside is left in place (with the folders above it). Read-only files need
-// nothing; a directory that refuses to be read or emptied is given its owner's permissions
-// first. std::filesystem::remove_all does none of this.
+// nothing; a directory whose mode would stop the walk (no reading, searching or writing for
+// its owner) is given its owner's permissions before anything inside is looked at.
+//
+// Nothing is emptied that cannot be removed afterwards: before a directory is entered, its
+// parent must let us remove it (write and search permission, and under a sticky parent we
+// must own the directory or the parent); otherwise it is reported and left whole.
+//
+// The walk is iterative (DirectoryStack): any depth and path length the file system allows is
+// deleted with a bounded number of open directories. std::filesystem::remove_all does none
+// of this.
 #include <string>
 #include <vector>
 
@@ -15,10 +23,12 @@
 
 namespace platform::posix {
 
-// Deletes the folder at path (tidied; the caller has already refused drives). A path that is
-// a symbolic link loses the link only. Returns what could not be deleted, each with its path
-// and reason; empty when everything is gone (also when the folder was gone already). Never
-// throws for a failure on one entry; it goes on with the rest.
-std::vector<FsError> DeleteTree(const std::string& path);
+// Deletes the folder at path (the caller has already refused drives). A path that is not
+// absolute or has "." or ".." components is refused with the reason, and nothing is touched.
+// A path that is a symbolic link loses the link only (*linkRemoved is then set). Returns
+// what could not be deleted, each with its path and reason; empty when everything is gone
+// (also when the folder was gone already). Never throws for a failure on one entry; it goes
+// on with the rest.
+std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved = nullptr);
 
 }  // namespace platform::posix

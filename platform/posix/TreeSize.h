@@ -7,7 +7,9 @@
 // The walk works relative to open directory descriptors: no path is built per entry, and a
 // directory renamed or swapped for a link during the walk never leads it elsewhere. The file
 // type from the directory entry spares a stat for directories and links; only regular files
-// (and entries of unknown type) are stat'ed. One descriptor is open per level of depth.
+// (and entries of unknown type) are stat'ed. The walk is iterative and keeps a bounded number
+// of directories open (DirectoryStack), so any depth the file system allows is summed.
+// A sum stops at the largest 64-bit value rather than wrapping (SaturatingSum.h).
 #include <cstdint>
 #include <string>
 
@@ -16,7 +18,8 @@ namespace platform::posix {
 // dirFd: an open directory (O_RDONLY | O_DIRECTORY); it stays open, its read offset moves.
 // dirPath: its path, used only to name a directory in an error.
 // Throws FsError naming the first directory below (or at) dirPath that cannot be read, with
-// the reason. An entry that vanishes during the walk counts as absent.
+// the reason. An entry that vanishes during the walk counts as absent, also a directory
+// removed while it is being read.
 std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath);
 
 }  // namespace platform::posix
