@@ -269,7 +269,9 @@ class SubtreeSizer::Pool {
   void Execute(const Task& task, int index) {
     try {
       if (task.batch == nullptr) {
-        ReadFolder(*task.folder, index);
+        // A folder with a single subfolder hands it straight on to the same thread: a long
+        // chain of folders is read without waking another thread for every level.
+        for (SizedFolder* next = task.folder; next != nullptr;) next = ReadFolder(*next, index);
       } else {
         std::vector<SizedFolder*> found;
         StatBatch(*task.folder, *task.batch, found, index);
@@ -285,7 +287,8 @@ class SubtreeSizer::Pool {
     }
   }
 
-  void ReadFolder(SizedFolder& folder, int index) {
+  // Returns the folder's only subfolder when the caller is to read it next, else null.
+  SizedFolder* ReadFolder(SizedFolder& folder, int index) {
     Job& job = *job_;
     if (folder.parent != nullptr) {
       SizedFolder& parent = *folder.parent;
@@ -301,7 +304,7 @@ class SubtreeSizer::Pool {
           folder.error = error;
         }
         Finish(&folder);
-        return;
+        return nullptr;
       }
       if (job.checkEveryDirectory || folder.mountCandidate) {
         FileIdentity identity;
@@ -316,7 +319,7 @@ class SubtreeSizer::Pool {
             folder.state = SizedFolder::State::kNotAFolder;  // another mount
           }
           Finish(&folder);
-          return;
+          return nullptr;
         }
       }
       folder.fd = fd;
@@ -367,9 +370,10 @@ class SubtreeSizer::Pool {
     }
     SaturatingAdd(folder.fileBytes, bytes);
 
-    AdoptAndQueue(folder, found);
+    SizedFolder* next = AdoptAndQueue(folder, found, /*keepSingle=*/true);
     ReleaseFd(folder);
     Finish(&folder);
+    return next;
   }
 
   void StatBatch(SizedFolder& folder, const NameBatch& batch, std::vector<SizedFolder*>& found, int index) {
@@ -410,8 +414,9 @@ class SubtreeSizer::Pool {
   // Subfolders found by the reader of folder, or by a batch of its files (entries of unknown
   // type), which may run at the same time as the reader: hence the lock. Called while the
   // caller still holds its share of pending and fdUsers, so folder cannot complete meanwhile.
-  void AdoptAndQueue(SizedFolder& folder, const std::vector<SizedFolder*>& found) {
-    if (found.empty()) return;
+  // With keepSingle, a lone subfolder is not queued but returned, for the caller to read.
+  SizedFolder* AdoptAndQueue(SizedFolder& folder, const std::vector<SizedFolder*>& found, bool keepSingle = false) {
+    if (found.empty()) return nullptr;
     while (folder.childrenLock.test_and_set(std::memory_order_acquire)) {
     }
     folder.children.insert(folder.children.end(), found.begin(), found.end());
@@ -419,11 +424,13 @@ class SubtreeSizer::Pool {
     const auto count = static_cast<std::uint32_t>(found.size());
     folder.pending.fetch_add(count, std::memory_order_relaxed);
     folder.fdUsers.fetch_add(count, std::memory_order_relaxed);
+    if (keepSingle && count == 1) return found.front();
     std::vector<Task> tasks;
     tasks.reserve(found.size());
     // Reversed, so that the stack hands them out in the order they were listed.
     for (auto it = found.rbegin(); it != found.rend(); ++it) tasks.push_back(Task{*it, nullptr});
     Push(std::move(tasks));
+    return nullptr;
   }
 
   void Push(std::vector<Task> tasks) {
