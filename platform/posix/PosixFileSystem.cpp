@@ -34,6 +34,9 @@ constexpr const char* kNotPlainPath =
     "「/」で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
 constexpr const char* kNotAFolder = "フォルダではありません。";
 
+// Paths this short go to the system as they are.
+constexpr std::size_t kShortPath = 2048;
+
 // Refuses a path that is no plain full path (PathAccess.h) as no folder.
 void RequirePlainPath(const std::string& path) {
   if (path.empty()) throw FsError(path, ENOENT, "フォルダが指定されていません。");
@@ -56,6 +59,7 @@ auto WithAccess(const std::string& path, Work&& work) {
 
 // stat (following a link) of a path of any length: 0 or the errno.
 int StatPath(const std::string& path, struct stat& st, int flags = 0) {
+  if (path.size() < kShortPath) return ::fstatat(AT_FDCWD, path.c_str(), &st, flags) == 0 ? 0 : errno;
   ReachedPath reached;
   if (int error = reached.Reach(path); error != 0) return error;
   return ::fstatat(reached.At(), reached.Rest().c_str(), &st, flags) == 0 ? 0 : errno;
