@@ -1,6 +1,6 @@
 // quillmo_bench_add: one add operation as the window runs it, without the window.
 //
-//   quillmo_bench_add [--threads N] [--check] [--phases] DIR
+//   quillmo_bench_add [--threads N] [--check] [--phases] [--delete all|top] DIR
 //
 // Runs AddAllSubFolder on DIR with every filter off, every folder going into the real list
 // store, and prints the number of folders listed and the total size of DIR. --threads sets
@@ -8,7 +8,9 @@
 // then compares the size of every listed folder with an independent sum (a plain recursive
 // walk by path that stats every entry) and fails when one differs. --phases prints (to
 // stderr) how long the first size took, which sums the whole tree, and how long the walk
-// after it took, which answers from what that sum kept.
+// after it took, which answers from what that sum kept. --delete then deletes DIR from the
+// disk through the engine's DeleteFolder with every entry selected (all) or only DIR's own
+// (top), and prints (to stderr) how long that took: the same folders either way.
 #include <dirent.h>
 #include <time.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <unordered_map>
 
 #include "engine/AddError.h"
+#include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
@@ -74,12 +77,25 @@ std::uint64_t IndependentSum(const std::string& path, dev_t device,
   return total;
 }
 
+// Says yes to the deletion and to every question, as a user deleting a tree would.
+class YesPrompts : public engine::FolderPrompts {
+ public:
+  void ShowDeleteConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
+  void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {}
+  void ShowAttributeDialog(engine::FolderView&) override {}
+  void ReportFailures(engine::FailedOperation, const std::vector<engine::FolderFailure>& failures) override {
+    reported += failures.size();
+  }
+  std::size_t reported = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int threads = 0;
   bool check = false;
   bool phases = false;
+  std::string deleteMode;
   std::string dir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -89,15 +105,18 @@ int main(int argc, char** argv) {
       check = true;
     } else if (arg == "--phases") {
       phases = true;
+    } else if (arg == "--delete" && i + 1 < argc && (std::strcmp(argv[i + 1], "all") == 0 ||
+                                                       std::strcmp(argv[i + 1], "top") == 0)) {
+      deleteMode = argv[++i];
     } else if (dir.empty() && !arg.empty() && arg[0] != '-') {
       dir = arg;
     } else {
-      std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] DIR\n");
+      std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] [--delete all|top] DIR\n");
       return 2;
     }
   }
   if (dir.empty()) {
-    std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] DIR\n");
+    std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] [--delete all|top] DIR\n");
     return 2;
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -127,6 +146,16 @@ int main(int argc, char** argv) {
   const platform::ListItem* top = list.Find(dir);
   std::printf("folders %llu total %llu\n", static_cast<unsigned long long>(added),
               static_cast<unsigned long long>(top != nullptr ? Digits(top->subItem1) : 0));
+
+  if (!deleteMode.empty()) {
+    YesPrompts prompts;
+    view.SetPrompts(&prompts);
+    for (int p = 1; p <= list.Count(); ++p) list.SetSelected(p, deleteMode == "all" || list.Item(p).key == dir);
+    const double deleteStart = Now();
+    view.DeleteFolder();
+    std::fprintf(stderr, "delete %s: %d entries left, %zu reported, %.1f ms\n", deleteMode.c_str(), list.Count(),
+                 prompts.reported, (Now() - deleteStart) * 1e3);
+  }
 
   // The add operation has ended (its threads joined, what it kept freed); the list stays, as it
   // does in the window, and the system takes it back with the process.

@@ -11,6 +11,7 @@ struct FileIdentity {
   mode_t mode = 0;
   dev_t device = 0;
   ino_t inode = 0;
+  uid_t owner = 0;
   bool mountRoot = false;       // the entry is the root of a mount (when mountRootKnown)
   bool mountRootKnown = false;  // the kernel reports the flag (Linux 5.8 and later)
 };

@@ -47,6 +47,7 @@ struct Level {
   bool complete = true;  // everything in it removed so far
   mode_t mode = 0;       // of the directory itself, and its owner: whether an entry may be
   uid_t owner = 0;       // removed from it under the sticky bit
+  bool checked = false;  // we may remove entries from it (write and search permission)
 };
 
 using Stack = DirectoryStack<Level>;
@@ -96,11 +97,11 @@ std::string Child(const std::string& folder, std::string_view name) { return Chi
 class TreeDeleter {
  public:
   TreeDeleter(std::vector<FsError>& errors, std::string topPath, dev_t device)
-      : errors_(errors), topPath_(std::move(topPath)), device_(device), overrideSticky_(MayOverrideSticky()) {}
+      : errors_(errors), topPath_(std::move(topPath)), device_(device) {}
 
   // Deletes the directory `name` in outsideFd (the top folder's parent, which is not made
   // writable: it is not part of what the user chose). outside describes that parent.
-  void Run(int outsideFd, const std::string& name, const Level& outside) {
+  void Run(int outsideFd, const std::string& name, Level& outside) {
     Entered top = Enter(outsideFd, [this] { return topPath_; }, name.c_str(), outside);
     if (top.state != Entered::kPushed) return;
     stack_.PushTop(std::move(top.fd), top.device, top.inode);
@@ -191,7 +192,7 @@ class TreeDeleter {
 
   // Opens the directory `name` of parentFd for taking apart: checks that it may be removed
   // from its parent afterwards, unlocks it for its owner, and reads its entries.
-  Entered Enter(int parentFd, const PathFn& path, const char* name, const Level& parent) {
+  Entered Enter(int parentFd, const PathFn& path, const char* name, Level& parent) {
     Entered result;
     UniqueFd dir = OpenDirectory(parentFd, name);
     if (!dir.Valid()) {
@@ -207,9 +208,8 @@ class TreeDeleter {
       return result;
     }
     FileIdentity identity;
-    struct stat st {};
-    if (int error = IdentityOf(dir.Get(), "", identity); error != 0 || ::fstat(dir.Get(), &st) != 0) {
-      Fail(path, error != 0 ? error : errno);
+    if (int error = IdentityOf(dir.Get(), "", identity); error != 0) {
+      Fail(path, error);
       return result;
     }
     if (identity.device != device_ || identity.mountRoot) {
@@ -217,20 +217,25 @@ class TreeDeleter {
       return result;
     }
     // Emptying a folder that cannot be removed afterwards would only destroy its content.
-    if ((parent.mode & S_ISVTX) != 0 && !overrideSticky_ && st.st_uid != ::geteuid() &&
-        parent.owner != ::geteuid()) {
-      errors_.emplace_back(path(), EPERM, kSticky);
-      return result;
+    if ((parent.mode & S_ISVTX) != 0 && identity.owner != ::geteuid() && parent.owner != ::geteuid()) {
+      if (overrideSticky_ < 0) overrideSticky_ = MayOverrideSticky() ? 1 : 0;
+      if (overrideSticky_ == 0) {
+        errors_.emplace_back(path(), EPERM, kSticky);
+        return result;
+      }
     }
-    if (::faccessat(parentFd, ".", W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-      Fail(path, errno);
-      return result;
+    // (The top folder's parent was checked before the deletion began.)
+    if (!parent.checked) {
+      if (::faccessat(parentFd, ".", W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        Fail(path, errno);
+        return result;
+      }
+      parent.checked = true;  // once per directory
     }
     // A mode that would stop the walk (no reading, searching or writing for the owner) is
     // opened up before anything inside is looked at.
-    if ((st.st_mode & S_IRWXU) != S_IRWXU && ::fchmod(dir.Get(), (st.st_mode & 07777) | S_IRWXU) == 0) {
-      st.st_mode |= S_IRWXU;
-    }
+    mode_t mode = identity.mode;
+    if ((mode & S_IRWXU) != S_IRWXU && ::fchmod(dir.Get(), (mode & 07777) | S_IRWXU) == 0) mode |= S_IRWXU;
 
     DirectoryReader reader(dir.Get(), buffer_);
     const char* entryName;
@@ -240,8 +245,8 @@ class TreeDeleter {
       Fail(path, reader.Error());
       return result;
     }
-    result.level.mode = st.st_mode;
-    result.level.owner = st.st_uid;
+    result.level.mode = mode;
+    result.level.owner = identity.owner;
     result.fd = std::move(dir);
     result.device = identity.device;
     result.inode = identity.inode;
@@ -285,7 +290,7 @@ class TreeDeleter {
   std::vector<FsError>& errors_;
   const std::string topPath_;
   const dev_t device_;
-  const bool overrideSticky_;
+  int overrideSticky_ = -1;  // asked of the system only when a sticky folder is met
   Stack stack_;
   std::vector<char> buffer_;
 };
@@ -340,9 +345,8 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
 
   FileIdentity parentIdentity;
   FileIdentity identity;
-  struct stat parentStat {};
-  if (int error = IdentityOf(parent.Get(), "", parentIdentity); error != 0 || ::fstat(parent.Get(), &parentStat) != 0) {
-    errors.push_back(SystemError(parentPath, error != 0 ? error : errno));
+  if (int error = IdentityOf(parent.Get(), "", parentIdentity); error != 0) {
+    errors.push_back(SystemError(parentPath, error));
     return errors;
   }
   if (int error = IdentityOf(parent.Get(), name.c_str(), identity); error != 0) {
@@ -360,8 +364,9 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
   }
 
   Level outside;
-  outside.mode = parentStat.st_mode;
-  outside.owner = parentStat.st_uid;
+  outside.mode = parentIdentity.mode;
+  outside.owner = parentIdentity.owner;
+  outside.checked = true;
   TreeDeleter deleter(errors, path, identity.device);
   deleter.Run(parent.Get(), name, outside);
   return errors;
