@@ -54,7 +54,8 @@ void FolderView::DeleteFolder() {
         failures.push_back({key, key, kDriveNotDeleted});
         continue;
       }
-      if (!ConfirmProtectedDelete(fs_.GetFolder(key))) continue;
+      // The folder was just found there: its handle needs no second look-up.
+      if (!ConfirmProtectedDelete(platform::Folder(fs_, key))) continue;
       const bool link = fs_.FolderIsLink(key);
       const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
       for (const platform::FsError& error : errors) failures.push_back({key, error.Path(), error.Reason()});
