@@ -14,18 +14,6 @@ constexpr std::size_t kPieceLimit = PATH_MAX - 64;
 
 }  // namespace
 
-bool IsPlainAbsolutePath(std::string_view path) {
-  if (path.empty() || path.front() != '/') return false;
-  std::size_t start = 1;
-  for (std::size_t i = 1; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/') continue;
-    std::string_view component = path.substr(start, i - start);
-    if (component == "." || component == "..") return false;
-    start = i + 1;
-  }
-  return true;
-}
-
 int ReachedPath::Reach(const std::string& path) {
   dir_.Reset();
   if (path.size() < kPieceLimit) {

@@ -1,23 +1,18 @@
 #pragma once
-// How the POSIX file-system service reaches a path: which paths it accepts at all, and how it
-// reaches one longer than the system takes in one call (PATH_MAX, 4,096 bytes on Linux), which
-// the file system itself allows at any length.
+// How the POSIX file-system service reaches a path longer than the system takes in one call
+// (PATH_MAX, 4,096 bytes on Linux), which the file system itself allows at any length. Which
+// paths the service accepts at all is platform::IsPlainAbsolutePath (PathForm.h): a relative
+// path depends on the program's working folder, and ".." on links on the disk, never on what
+// the user chose; such a path names no drive and no folder, and the deleter refuses it.
 //
 // A long path is opened in pieces: every piece but the last is opened as a directory from the
 // one before (following links, as the system's own lookup would), and what is left is named
 // relative to that directory, through its /proc/self/fd entry where a call takes only a path.
 #include <string>
-#include <string_view>
 
 #include "platform/posix/UniqueFd.h"
 
 namespace platform::posix {
-
-// True for an absolute path without "." or ".." components; doubled and trailing separators
-// are allowed (they are tidied away). Everything else names no drive and no folder for the
-// service, and the deleter refuses it: a relative path depends on the program's working
-// folder, and ".." on links on the disk, never on what the user chose.
-bool IsPlainAbsolutePath(std::string_view path);
 
 // A path made reachable: Access() names the same file in fewer than PATH_MAX bytes, valid
 // while the object lives; At() and Rest() are the directory and the name relative to it for

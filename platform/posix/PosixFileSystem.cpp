@@ -12,6 +12,7 @@
 #include "platform/posix/DirectoryReader.h"
 #include "platform/posix/FileIdentity.h"
 #include "platform/posix/MountTable.h"
+#include "platform/PathForm.h"
 #include "platform/posix/PathAccess.h"
 #include "platform/posix/PathText.h"
 #include "platform/posix/SystemError.h"

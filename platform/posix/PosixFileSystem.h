@@ -8,7 +8,7 @@
 // (tidied lexically, links not resolved); a path that is a symbolic link to a directory is a
 // folder, and every operation on it acts on that directory (deletion excepted: it removes the
 // link). Below a folder, links are never followed and other mounts are never entered.
-// Only full paths without "." or ".." components are folders or drives (PathAccess.h); a
+// Only full paths without "." or ".." components are folders or drives (PathForm.h); a
 // path longer than the system takes in one call is reached in pieces.
 #include <string>
 #include <vector>

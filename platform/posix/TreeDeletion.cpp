@@ -15,6 +15,7 @@
 #include "platform/posix/DirectoryReader.h"
 #include "platform/posix/DirectoryStack.h"
 #include "platform/posix/FileIdentity.h"
+#include "platform/PathForm.h"
 #include "platform/posix/PathAccess.h"
 #include "platform/posix/PathText.h"
 #include "platform/posix/SystemError.h"
