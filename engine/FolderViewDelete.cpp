@@ -2,6 +2,7 @@
 // about read-only and system folders, the deletion walk and the clean-up walk.
 #include <exception>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/FolderPrompts.h"
@@ -41,6 +42,9 @@ void FolderView::DeleteFolder() {
   // be visited do not shift. A folder that cannot be deleted does not stop the walk: what went
   // wrong is gathered and told once at the end.
   std::vector<FolderFailure> failures;
+  // Entries whose folder the service has just removed without a failure: known to be gone,
+  // so the second walk need not look again (the modal questions leave the list as it is).
+  std::unordered_set<const platform::ListItem*> deleted;
   for (int p = list.Count(); p >= 1; --p) {
     const platform::ListItem& item = list.Item(p);
     if (!item.selected) continue;
@@ -59,6 +63,7 @@ void FolderView::DeleteFolder() {
       const bool link = fs_.FolderIsLink(key);
       const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
       for (const platform::FsError& error : errors) failures.push_back({key, error.Path(), error.Reason()});
+      if (errors.empty()) deleted.insert(&item);
       if (link && errors.empty()) failures.push_back({key, key, kLinkRemoved, true});
     } catch (const std::exception& error) {
       failures.push_back(FailureOf(key, error));
@@ -71,7 +76,8 @@ void FolderView::DeleteFolder() {
   // result of a walk from the last position to the first.
   // An entry leaves only when its folder is known to be gone; one whose folder cannot be
   // examined (access denied, say) stays, and the user is told why.
-  list.RemoveIf([this, &failures](const platform::ListItem& entry) {
+  list.RemoveIf([this, &failures, &deleted](const platform::ListItem& entry) {
+    if (deleted.contains(&entry)) return true;
     try {
       return !fs_.FolderPresent(entry.key);
     } catch (const std::exception& error) {

@@ -293,7 +293,9 @@ class TreeDeleter {
   const dev_t device_;
   int overrideSticky_ = -1;  // asked of the system only when a sticky folder is met
   Stack stack_;
-  std::vector<char> buffer_;
+  // One read buffer per thread for every deletion: a deletion of many entries does not
+  // allocate and clear it anew for each.
+  static inline thread_local std::vector<char> buffer_;
 };
 
 }  // namespace
@@ -326,12 +328,14 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
     return errors;
   }
 
-  struct stat st {};
-  if (::fstatat(parent.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) errors.push_back(SystemError(path, errno));
+  // One statx of the entry, not following a link, tells a link, a folder and its identity.
+  FileIdentity parentIdentity;
+  FileIdentity identity;
+  if (int error = IdentityOf(parent.Get(), name.c_str(), identity); error != 0) {
+    if (error != ENOENT) errors.push_back(SystemError(path, error));
     return errors;
   }
-  if (S_ISLNK(st.st_mode)) {  // the folder was reached through a link: the link goes, not its target
+  if (S_ISLNK(identity.mode)) {  // the folder was reached through a link: the link goes, not its target
     if (::unlinkat(parent.Get(), name.c_str(), 0) != 0 && errno != ENOENT) {
       errors.push_back(SystemError(path, errno));
     } else if (linkRemoved != nullptr) {
@@ -339,19 +343,12 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
     }
     return errors;
   }
-  if (!S_ISDIR(st.st_mode)) {
+  if (!S_ISDIR(identity.mode)) {
     errors.emplace_back(path, ENOTDIR, kNotAFolder);
     return errors;
   }
-
-  FileIdentity parentIdentity;
-  FileIdentity identity;
   if (int error = IdentityOf(parent.Get(), "", parentIdentity); error != 0) {
     errors.push_back(SystemError(parentPath, error));
-    return errors;
-  }
-  if (int error = IdentityOf(parent.Get(), name.c_str(), identity); error != 0) {
-    errors.push_back(SystemError(path, error));
     return errors;
   }
   if (identity.device != parentIdentity.device || identity.mountRoot) {
