@@ -328,4 +328,18 @@ TEST_F(FileSystemSafety, ASumNeverWrapsPast64Bits) {
   EXPECT_EQ(fs->GetFolder(folder).Size(), most);
 }
 
+// The mount table is kept between questions and read again only when the kernel says it
+// changed: a mount that comes or goes is seen at the next question all the same.
+TEST_F(FileSystemSafety, AMountThatComesOrGoesIsSeenAtOnce) {
+  SKIP_UNLESS_ROOT();
+  const std::string point = tree.Dir("mnt");
+  EXPECT_FALSE(fs->DriveExists(point));
+  {
+    fixtures::ScratchMount mount(point, "tmpfs");
+    EXPECT_TRUE(fs->DriveExists(point));
+    EXPECT_TRUE(fs->DriveExists(point));
+  }
+  EXPECT_FALSE(fs->DriveExists(point));
+}
+
 }  // namespace
