@@ -21,6 +21,7 @@
 #include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
+#include "platform/posix/DirectoryStack.h"
 
 namespace {
 
@@ -340,6 +341,60 @@ TEST_F(FileSystemSafety, AMountThatComesOrGoesIsSeenAtOnce) {
     EXPECT_TRUE(fs->DriveExists(point));
   }
   EXPECT_FALSE(fs->DriveExists(point));
+}
+
+}  // namespace
+
+namespace {
+
+// Climbing back in a walk that keeps few directories open: the directory reached must be the
+// one that was entered, also when the folder being left was moved away meanwhile; when the
+// one above can be found neither as ".." nor by its name (it was replaced), the climb fails
+// instead of going on somewhere else.
+TEST(DirectoryStack, ClimbsBackToTheVeryDirectoryItEntered) {
+  TempTree tree;
+  tree.Dir("top/a/b/c");
+  tree.Dir("elsewhere");
+  using Stack = platform::posix::DirectoryStack<int>;
+  auto enter = [](Stack& stack, const char* name) {
+    platform::posix::UniqueFd fd(::openat(stack.Deepest().Fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    struct stat st {};
+    EXPECT_EQ(::fstat(fd.Get(), &st), 0);
+    stack.Push(std::move(fd), name, st.st_dev, st.st_ino);
+  };
+  auto identity = [](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    return st.st_ino;
+  };
+  struct stat b {};
+  ASSERT_EQ(::stat(tree.Path("top/a/b").c_str(), &b), 0);
+
+  for (bool replaceB : {false, true}) {
+    SCOPED_TRACE(replaceB ? "b replaced" : "c moved away");
+    platform::posix::UniqueFd top(::open(tree.Path("top").c_str(), O_RDONLY | O_DIRECTORY));
+    struct stat st {};
+    ASSERT_EQ(::fstat(top.Get(), &st), 0);
+    Stack stack(2);  // the top and the deepest directory only
+    stack.PushTop(top.Get(), st.st_dev, st.st_ino);
+    enter(stack, "a");
+    enter(stack, "b");
+    enter(stack, "c");
+    ASSERT_FALSE(stack.At(2).Open());  // b was closed to stay within the limit
+    Stack::Frame left;
+    if (!replaceB) {
+      ASSERT_EQ(::rename(tree.Path("top/a/b/c").c_str(), tree.Path("elsewhere/c").c_str()), 0);
+      EXPECT_EQ(stack.Pop(left), 0);  // ".." of c is now "elsewhere": found again by name
+      ASSERT_TRUE(stack.Deepest().Open());
+      EXPECT_EQ(identity(stack.Deepest().Fd()), b.st_ino);
+      ASSERT_EQ(::rename(tree.Path("elsewhere/c").c_str(), tree.Path("top/a/b/c").c_str()), 0);
+    } else {
+      ASSERT_EQ(::rename(tree.Path("top/a/b/c").c_str(), tree.Path("elsewhere/c2").c_str()), 0);
+      ASSERT_EQ(::rename(tree.Path("top/a/b").c_str(), tree.Path("elsewhere/b").c_str()), 0);
+      tree.Dir("top/a/b");
+      EXPECT_EQ(stack.Pop(left), ESTALE);
+    }
+  }
 }
 
 }  // namespace
