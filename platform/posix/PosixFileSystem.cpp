@@ -38,7 +38,7 @@ constexpr const char* kNotAFolder = "フォルダではありません。";
 // Paths this short go to the system as they are.
 constexpr std::size_t kShortPath = 2048;
 
-// Refuses a path that is no plain full path (PathAccess.h) as no folder.
+// Refuses a path that is no plain full path (platform/PathForm.h) as no folder.
 void RequirePlainPath(const std::string& path) {
   if (path.empty()) throw FsError(path, ENOENT, "フォルダが指定されていません。");
   if (!IsPlainAbsolutePath(path)) throw FsError(path, EINVAL, kNotPlainPath);
@@ -50,7 +50,7 @@ template <typename Work>
 auto WithAccess(const std::string& path, Work&& work) {
   ReachedPath reached;
   if (int error = reached.Reach(path); error != 0) throw SystemError(path, error);
-  if (&reached.Access() == &path || reached.Access() == path) return work(reached.Access());
+  if (reached.Access() == path) return work(path);
   try {
     return work(reached.Access());
   } catch (const FsError& error) {
