@@ -1,6 +1,31 @@
 #include "engine/FolderPrompts.h"
 
+#include "platform/FsError.h"
+
 namespace engine {
+
+FolderFailure FailureOf(const std::string& folder, const std::exception& error) {
+  if (const auto* fsError = dynamic_cast<const platform::FsError*>(&error)) {
+    return {folder, fsError->Path(), fsError->Reason()};
+  }
+  return {folder, folder, error.what()};
+}
+
+namespace {
+
+const char* FirstLineOf(FailedOperation operation) {
+  switch (operation) {
+    case FailedOperation::Delete:
+      return "次のフォルダは削除できませんでした。";
+    case FailedOperation::AttributeChange:
+      return "次のフォルダの属性を変更できませんでした。";
+    case FailedOperation::Trash:
+      return "次のフォルダはごみ箱へ移動できませんでした。";
+  }
+  return "";
+}
+
+}  // namespace
 
 std::string FailureReportText(FailedOperation operation, const std::vector<FolderFailure>& failures,
                               std::size_t limit) {
@@ -21,8 +46,7 @@ std::string FailureReportText(FailedOperation operation, const std::vector<Folde
         if (notices) {
           text += "次の項目はフォルダへのリンクでした。";
         } else {
-          text += operation == FailedOperation::Delete ? "次のフォルダは削除できませんでした。"
-                                                       : "次のフォルダの属性を変更できませんでした。";
+          text += FirstLineOf(operation);
         }
         text += "\n";
         headed = true;

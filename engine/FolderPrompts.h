@@ -9,6 +9,7 @@
 // flgIsFolder), or, for the attribute dialog, called SetAttribute or DeleteAttribute on it.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ struct FolderFailure {
   bool notice = false;
 };
 
-enum class FailedOperation { Delete, AttributeChange };
+// The failure of an operation on one list entry's folder: an FsError keeps the path that
+// failed and the system's reason, any other error its message.
+FolderFailure FailureOf(const std::string& folder, const std::exception& error);
+
+enum class FailedOperation { Delete, AttributeChange, Trash };
 
 class FolderPrompts {
  public:
@@ -35,6 +40,10 @@ class FolderPrompts {
   // The delete confirmation (frmDelMsgDlg), created anew for this deletion with the engine in
   // its wflv. Its buttons set engine.YesNoFlg: 1 = delete, 2 = do not delete.
   virtual void ShowDeleteConfirmation(FolderView& engine) = 0;
+
+  // The confirmation of a move to the trash: the same dialog (frmDelMsgDlg) saying that the
+  // folders go to the trash, with the same answers in engine.YesNoFlg.
+  virtual void ShowTrashConfirmation(FolderView& engine) = 0;
 
   // The question about one protected folder (the one frmDelFolder, SetFL(engine, attNo,
   // flrName)): attNo 1 = read-only, 2 = system; flrName is the folder's name. The answer comes

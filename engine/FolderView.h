@@ -16,10 +16,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/AddError.h"
+#include "engine/FolderPrompts.h"
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderTrash.h"
 #include "platform/ListView.h"
 
 namespace engine {
@@ -69,6 +73,15 @@ class FolderView {
   // an empty list, nor (no event either) unless the confirmation answered yes. A drive's entry
   // is never deleted; what could not be deleted is told once at the end (FolderViewDelete.cpp).
   void DeleteFolder();
+  // Moves the folders of the selected entries to the desktop's trash, after the same
+  // confirmation as DeleteFolder but without the per-folder questions: nothing is destroyed,
+  // so read-only and system folders go like any other. Then the clean-up walk of a deletion
+  // and ApplyListView; what could not be moved stays where it is and is told once at the end
+  // (FolderViewTrash.cpp). A drive's entry is refused, as for deletion. Without a trash set,
+  // nothing is moved.
+  void TrashFolder();
+  // The trash TrashFolder moves to; not owned.
+  void SetTrash(const platform::FolderTrash* trash) { trash_ = trash; }
   // Write-only answers of the per-folder question: -1 ask, 1 yes to all, 2 no to all; and
   // true = do not delete the folder just asked about.
   void flgReadOnly(std::int32_t flg) { answers_.readOnly = flg; }
@@ -111,6 +124,8 @@ class FolderView {
   bool IsListed(const std::string& key) const;
 
   // Deletion and attribute change (FolderViewDelete.cpp, FolderViewAttributes.cpp).
+  void RemoveVanishedEntries(const std::unordered_set<const platform::ListItem*>& gone,
+                             std::vector<FolderFailure>& failures);
   bool ConfirmProtectedDelete(const platform::Folder& folder);
   void AskAboutProtectedFolder(std::int32_t attNo, const std::string& flrName);
   void ChangeAttributes(bool hide, bool read, bool sys, bool add);
@@ -128,6 +143,7 @@ class FolderView {
   };
   DeleteAnswers answers_;
   FolderPrompts* prompts_ = nullptr;
+  const platform::FolderTrash* trash_ = nullptr;
 };
 
 }  // namespace engine

@@ -10,17 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-FolderFailure FailureOf(const std::string& folder, const std::exception& error) {
-  if (const auto* fsError = dynamic_cast<const platform::FsError*>(&error)) {
-    return {folder, fsError->Path(), fsError->Reason()};
-  }
-  return {folder, folder, error.what()};
-}
-
-}  // namespace
-
 void FolderView::AttributeChange() {
   // The dialog's OK calls SetAttribute or DeleteAttribute before it closes.
   if (prompts_ != nullptr) prompts_->ShowAttributeDialog(*this);

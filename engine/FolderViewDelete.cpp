@@ -18,13 +18,6 @@ constexpr const char* kDriveNotDeleted =
 constexpr const char* kLinkRemoved =
     "フォルダへのリンクだったため、リンクだけを削除しました。リンク先のフォルダは削除せずに残っています。";
 
-FolderFailure FailureOf(const std::string& folder, const std::exception& error) {
-  if (const auto* fsError = dynamic_cast<const platform::FsError*>(&error)) {
-    return {folder, fsError->Path(), fsError->Reason()};
-  }
-  return {folder, folder, error.what()};
-}
-
 }  // namespace
 
 void FolderView::DeleteFolder() {
@@ -70,14 +63,25 @@ void FolderView::DeleteFolder() {
     }
   }
 
-  // Second walk: every entry, selected or not, whose folder is no longer there leaves the list
-  // (folders that went with a deleted parent, or vanished outside the program). It runs after
-  // any failure too, so the list stays in line with the disk. One pass over the list, with the
-  // result of a walk from the last position to the first.
-  // An entry leaves only when its folder is known to be gone; one whose folder cannot be
-  // examined (access denied, say) stays, and the user is told why.
-  list.RemoveIf([this, &failures, &deleted](const platform::ListItem& entry) {
-    if (deleted.contains(&entry)) return true;
+  RemoveVanishedEntries(deleted, failures);
+  RaiseApplyListView();
+
+  if (!failures.empty() && prompts_ != nullptr) {
+    prompts_->ReportFailures(FailedOperation::Delete, failures);
+  }
+}
+
+// The clean-up walk after a deletion or a move to the trash: every entry, selected or not,
+// whose folder is no longer there leaves the list (folders that went with a deleted parent, or
+// vanished outside the program). It runs after any failure too, so the list stays in line with
+// the disk. One pass over the list, with the result of a walk from the last position to the
+// first. An entry leaves only when its folder is known to be gone (`gone`: removed just now
+// without a failure); one whose folder cannot be examined (access denied, say) stays, and the
+// user is told why.
+void FolderView::RemoveVanishedEntries(const std::unordered_set<const platform::ListItem*>& gone,
+                                       std::vector<FolderFailure>& failures) {
+  List().RemoveIf([this, &failures, &gone](const platform::ListItem& entry) {
+    if (gone.contains(&entry)) return true;
     try {
       return !fs_.FolderPresent(entry.key);
     } catch (const std::exception& error) {
@@ -85,11 +89,6 @@ void FolderView::DeleteFolder() {
       return false;
     }
   });
-  RaiseApplyListView();
-
-  if (!failures.empty() && prompts_ != nullptr) {
-    prompts_->ReportFailures(FailedOperation::Delete, failures);
-  }
 }
 
 bool FolderView::ConfirmProtectedDelete(const platform::Folder& folder) {

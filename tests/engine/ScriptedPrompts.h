@@ -37,6 +37,7 @@ class ScriptedPrompts : public engine::FolderPrompts {
   std::function<void(engine::FolderView&)> attributeDialog;  // the dialog's OK, or nothing
 
   std::vector<double> confirmCounts;  // the selection count each confirmation showed
+  int trashConfirmations = 0;          // how many of them were for a move to the trash
   std::vector<Question> questions;
   int attributeDialogs = 0;
   std::vector<engine::FailedOperation> reportedOperations;
@@ -52,6 +53,12 @@ class ScriptedPrompts : public engine::FolderPrompts {
     confirmReplies.pop_front();
     if (reply == Reply::Yes) engine.YesNoFlg = 1;
     if (reply == Reply::No) engine.YesNoFlg = 2;
+  }
+
+  // The same answers as the delete confirmation, from the same script.
+  void ShowTrashConfirmation(engine::FolderView& engine) override {
+    ++trashConfirmations;
+    ShowDeleteConfirmation(engine);
   }
 
   void ShowProtectedFolderQuestion(engine::FolderView& engine, std::int32_t attNo,

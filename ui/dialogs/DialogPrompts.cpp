@@ -21,6 +21,12 @@ void DialogPrompts::ShowDeleteConfirmation(engine::FolderView& engine) {
   dialog.exec();
 }
 
+void DialogPrompts::ShowTrashConfirmation(engine::FolderView& engine) {
+  frmDelMsgDlg dialog(parent_, frmDelMsgDlg::Purpose::Trash);
+  dialog.wflv = &engine;
+  dialog.exec();
+}
+
 void DialogPrompts::ShowProtectedFolderQuestion(engine::FolderView& engine, std::int32_t attNo,
                                                 const std::string& flrName) {
   if (delFolder_ == nullptr) delFolder_ = new frmDelFolder(parent_);

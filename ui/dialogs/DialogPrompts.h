@@ -22,6 +22,7 @@ class DialogPrompts : public engine::FolderPrompts {
   DialogPrompts& operator=(const DialogPrompts&) = delete;
 
   void ShowDeleteConfirmation(engine::FolderView& engine) override;
+  void ShowTrashConfirmation(engine::FolderView& engine) override;
   void ShowProtectedFolderQuestion(engine::FolderView& engine, std::int32_t attNo,
                                    const std::string& flrName) override;
   void ShowAttributeDialog(engine::FolderView& engine) override;

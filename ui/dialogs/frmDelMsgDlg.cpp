@@ -31,11 +31,13 @@ QLabel* AutoSizeLabel(QWidget* parent, const char* name, const QString& text, co
 
 }  // namespace
 
-frmDelMsgDlg::frmDelMsgDlg(QWidget* parent)
-    : QDialog(parent, kFixedDialogWithoutCloseBox) {
+frmDelMsgDlg::frmDelMsgDlg(QWidget* parent, Purpose purpose)
+    : QDialog(parent, kFixedDialogWithoutCloseBox), purpose_(purpose) {
+  const bool trash = purpose == Purpose::Trash;
   setObjectName(QStringLiteral("frmDelMsgDlg"));
   platform::AskForTitleBarOnly(this);
-  setWindowTitle(QStringLiteral("選択フォルダの削除"));
+  setWindowTitle(trash ? QStringLiteral("選択フォルダをごみ箱へ移動")
+                       : QStringLiteral("選択フォルダの削除"));
   setFixedSize(platform::TwipsToPixels(6105), platform::TwipsToPixels(1605));
 
   Image1 = new QLabel(this);
@@ -48,9 +50,11 @@ frmDelMsgDlg::frmDelMsgDlg(QWidget* parent)
                          TwipsRect(1365, 225, 4140, 180));
   Label1->setFont(DesignFont(QStringLiteral("ＭＳ ゴシック"), 9));
   Label1->adjustSize();
-  Label2 = AutoSizeLabel(this, "Label2", QStringLiteral("同時にハードディスク内から消去されてしまいます"),
+  Label2 = AutoSizeLabel(this, "Label2",
+                         trash ? QStringLiteral("一緒にごみ箱へ移動します（ごみ箱から元に戻せます）")
+                               : QStringLiteral("同時にハードディスク内から消去されてしまいます"),
                          TwipsRect(1365, 465, 3780, 180));
-  Label3 = AutoSizeLabel(this, "Label3", CountQuestion(0), TwipsRect(1365, 720, 4500, 180));
+  Label3 = AutoSizeLabel(this, "Label3", CountQuestion(0, purpose), TwipsRect(1365, 720, 4500, 180));
 
   const QFont buttonFont = DesignFont(QStringLiteral("MS UI Gothic"), 9);
   Command1 = new QPushButton(QStringLiteral("はい(&Y)"), this);
@@ -70,9 +74,10 @@ frmDelMsgDlg::frmDelMsgDlg(QWidget* parent)
   connect(Command2, &QPushButton::clicked, this, &frmDelMsgDlg::Command2_Click);
 }
 
-QString frmDelMsgDlg::CountQuestion(double count) {
+QString frmDelMsgDlg::CountQuestion(double count, Purpose purpose) {
   return QStringLiteral("選択されている ") + ToQt(platform::CountText(count)) +
-         QStringLiteral("個 のフォルダを削除しますか？");
+         (purpose == Purpose::Trash ? QStringLiteral("個 のフォルダをごみ箱へ移動しますか？")
+                                    : QStringLiteral("個 のフォルダを削除しますか？"));
 }
 
 void frmDelMsgDlg::showEvent(QShowEvent* event) {
@@ -80,7 +85,7 @@ void frmDelMsgDlg::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     QApplication::beep();
     emit Beeped();
-    Label3->setText(CountQuestion(wflv != nullptr ? wflv->SelectItemCount() : 0));
+    Label3->setText(CountQuestion(wflv != nullptr ? wflv->SelectItemCount() : 0, purpose_));
     Label3->adjustSize();
     Command2->setFocus(Qt::OtherFocusReason);
   }

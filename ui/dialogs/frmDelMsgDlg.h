@@ -10,6 +10,10 @@
 // Enter keeps the folders. There is no cancel button: Escape does nothing. A close request
 // writes nothing; the engine set YesNoFlg to 2 before showing the dialog, so it counts as "no".
 // Each showing beeps and counts the selection anew for the third line.
+//
+// The same dialog confirms a move to the trash (FolderView::TrashFolder), made with
+// Purpose::Trash: its texts then say that the folders go to the trash, and the buttons,
+// focus and answers are those of the deletion.
 #include <QDialog>
 
 class QKeyEvent;
@@ -27,7 +31,9 @@ class frmDelMsgDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmDelMsgDlg(QWidget* parent = nullptr);
+  enum class Purpose { Delete, Trash };
+
+  explicit frmDelMsgDlg(QWidget* parent = nullptr, Purpose purpose = Purpose::Delete);
 
   // The engine that opened the dialog; not owned. Set before the dialog is shown.
   engine::FolderView* wflv = nullptr;
@@ -40,7 +46,7 @@ class frmDelMsgDlg : public QDialog {
   QPushButton* Command2 = nullptr;  // いいえ(&N)
 
   // The count question for a selection of `count` folders.
-  static QString CountQuestion(double count);
+  static QString CountQuestion(double count, Purpose purpose = Purpose::Delete);
 
  signals:
   // The system beep of a showing has sounded (the beep itself cannot be observed).
@@ -53,6 +59,8 @@ class frmDelMsgDlg : public QDialog {
  private:
   void Command1_Click();
   void Command2_Click();
+
+  Purpose purpose_;
 };
 
 }  // namespace ui

@@ -29,6 +29,8 @@
 
 class QAction;
 class QCloseEvent;
+class QEvent;
+class QKeyEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -46,6 +48,7 @@ class FolderView;
 }
 namespace platform {
 class FileSystem;
+class FolderTrash;
 class ListView;
 class ListViewWidget;
 }  // namespace platform
@@ -94,6 +97,7 @@ class frmMain : public QMainWindow {
   QAction* mn_clear = nullptr;
   QAction* mn1 = nullptr;  // separator
   QAction* mn_delete = nullptr;
+  QAction* mn_trash = nullptr;  // enabled and disabled with mn_delete
   QAction* mn2 = nullptr;  // separator
   QAction* mn_allselect = nullptr;
   QMenu* mn_3 = nullptr;  // ツール(&T)
@@ -105,12 +109,14 @@ class frmMain : public QMainWindow {
   // The list's pop-up menu: in the menu bar but never shown there.
   QMenu* mn_pop = nullptr;
   QAction* mn_pop_open = nullptr;
+  QAction* mn_pop_copypath = nullptr;
   QAction* mn_pop_attribute = nullptr;
   QAction* mn3 = nullptr;  // separator
   QAction* mn_pop_remove = nullptr;
   QAction* mn_pop_clear = nullptr;
   QAction* mn4 = nullptr;  // separator
   QAction* mn_pop_delete = nullptr;
+  QAction* mn_pop_trash = nullptr;
   QAction* mn5 = nullptr;  // separator
   QAction* mn_pop_allselect = nullptr;
 
@@ -150,6 +156,12 @@ class frmMain : public QMainWindow {
   // Deletes the selected folders from disk, asking first (the delete button and menu items).
   // Refused with a beep while an add runs: the walk would go on under deleted folders.
   void DeleteSelectedFolders();
+  // Moves the selected folders to the desktop's trash, asking first (the menu items, the Delete
+  // key on the list). Refused with a beep while an add runs, like deletion.
+  void MoveSelectedFoldersToTrash();
+  // Puts the selected entries' paths on the clipboard, one per line in the list's order (the
+  // pop-up item, Ctrl+C on the list). Nothing happens when no entry is selected.
+  void CopySelectedPaths();
   // Opens the attribute dialog for the selected folders (the menu items). Refused with a beep
   // while an add runs, like deletion: commands that change the disk wait for the add's end.
   void ChangeSelectedAttributes();
@@ -170,6 +182,8 @@ class frmMain : public QMainWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  // The list's own keys: Delete, Shift+Delete and Ctrl+C (frmMainCommands.cpp).
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -193,8 +207,11 @@ class frmMain : public QMainWindow {
   void EnableToolsMenu();
   void OnListMouseReleased(Qt::MouseButton button, const QPoint& globalPos);
   bool RefusedWhileAdding() const;
+  bool HandleListKey(const QKeyEvent& key);
 
   std::unique_ptr<platform::FileSystem> fileSystem_;
+  // The desktop's trash the engine moves folders to.
+  std::unique_ptr<platform::FolderTrash> trash_;
   // The list's items; ListView1 shows them, the engine works on them.
   std::unique_ptr<platform::ListView> listStore_;
   bool adding_ = false;

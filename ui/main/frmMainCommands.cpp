@@ -13,21 +13,26 @@
 // is reading. They work again once the add has ended.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPoint>
+#include <QStringList>
 #include <QUrl>
 
 #include "engine/FolderView.h"
+#include "platform/FolderTrash.h"
 #include "platform/ListView.h"
 #include "platform/qt/ListViewWidget.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/PictureButton.h"
+#include "ui/QtText.h"
 #include "ui/main/frmMain.h"
 
 namespace ui {
@@ -56,6 +61,8 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 
 void frmMain::ConnectCommands() {
   flv->SetPrompts(&prompts_);
+  trash_ = platform::CreateFolderTrash();
+  flv->SetTrash(trash_.get());
   // Each list command has a button and two menu twins; all three run the same call.
   auto allClear = [this] { flv->AllClear(); };
   auto removeFolder = [this] { flv->RemoveFolder(); };
@@ -72,17 +79,20 @@ void frmMain::ConnectCommands() {
   connect(mn_remove, &QAction::triggered, this, removeFolder);
   connect(mn_clear, &QAction::triggered, this, allClear);
   connect(mn_delete, &QAction::triggered, this, &frmMain::DeleteSelectedFolders);
+  connect(mn_trash, &QAction::triggered, this, &frmMain::MoveSelectedFoldersToTrash);
   connect(mn_allselect, &QAction::triggered, this, allSelect);
   connect(mn_attribute, &QAction::triggered, this, &frmMain::ChangeSelectedAttributes);
   connect(mn_option, &QAction::triggered, this, &frmMain::ShowOptions);
   connect(mn_help, &QAction::triggered, this, &frmMain::ShowHelp);
   connect(mn_version, &QAction::triggered, this, &frmMain::ShowVersion);
   connect(mn_pop_open, &QAction::triggered, this, &frmMain::OpenSelectedFolder);
+  connect(mn_pop_copypath, &QAction::triggered, this, &frmMain::CopySelectedPaths);
   connect(mn_pop_attribute, &QAction::triggered, this, &frmMain::ChangeSelectedAttributes);
   connect(mn_pop_remove, &QAction::triggered, this, removeFolder);
   connect(mn_pop_clear, &QAction::triggered, this, allClear);
   // Deletes like its twin in the menu bar: a user choosing it expects no less.
   connect(mn_pop_delete, &QAction::triggered, this, &frmMain::DeleteSelectedFolders);
+  connect(mn_pop_trash, &QAction::triggered, this, &frmMain::MoveSelectedFoldersToTrash);
   connect(mn_pop_allselect, &QAction::triggered, this, allSelect);
 
   connect(mn_2, &QMenu::aboutToShow, this, &frmMain::EnableEditMenu);
@@ -93,6 +103,7 @@ void frmMain::ConnectCommands() {
   // The pop-up comes with the release of the right button alone; the toolkit's own context
   // menu request (on the press, or the menu key) must not bring up anything else.
   ListView1->setContextMenuPolicy(Qt::PreventContextMenu);
+  ListView1->installEventFilter(this);
 }
 
 void frmMain::SetupMenus() {
@@ -108,6 +119,7 @@ void frmMain::SetupMenus() {
   mn_clear = AddItem(mn_2, "mn_clear", QStringLiteral("リストをクリア(&C)"));
   mn1 = AddSeparator(mn_2, "mn1");
   mn_delete = AddItem(mn_2, "mn_delete", QStringLiteral("フォルダを削除(&D)"));
+  mn_trash = AddItem(mn_2, "mn_trash", QStringLiteral("ごみ箱へ移動(&G)"));
   mn2 = AddSeparator(mn_2, "mn2");
   mn_allselect = AddItem(mn_2, "mn_allselect", QStringLiteral("全て選択(&A)"));
 
@@ -122,12 +134,14 @@ void frmMain::SetupMenus() {
   mn_pop = AddMenu(bar, "mn_pop", QStringLiteral("ポップアップメニュー"));
   mn_pop->menuAction()->setVisible(false);
   mn_pop_open = AddItem(mn_pop, "mn_pop_open", QStringLiteral("フォルダを開く"));
+  mn_pop_copypath = AddItem(mn_pop, "mn_pop_copypath", QStringLiteral("パスをコピー"));
   mn_pop_attribute = AddItem(mn_pop, "mn_pop_attribute", QStringLiteral("フォルダ属性の変更"));
   mn3 = AddSeparator(mn_pop, "mn3");
   mn_pop_remove = AddItem(mn_pop, "mn_pop_remove", QStringLiteral("リストから削除"));
   mn_pop_clear = AddItem(mn_pop, "mn_pop_clear", QStringLiteral("リストをクリア"));
   mn4 = AddSeparator(mn_pop, "mn4");
   mn_pop_delete = AddItem(mn_pop, "mn_pop_delete", QStringLiteral("フォルダを削除"));
+  mn_pop_trash = AddItem(mn_pop, "mn_pop_trash", QStringLiteral("ごみ箱へ移動"));
   mn5 = AddSeparator(mn_pop, "mn5");
   mn_pop_allselect = AddItem(mn_pop, "mn_pop_allselect", QStringLiteral("全て選択"));
 }
@@ -140,6 +154,7 @@ void frmMain::EnableEditMenu() {
   mn_allselect->setEnabled(entries);
   mn_clear->setEnabled(entries);
   mn_delete->setEnabled(entries);
+  mn_trash->setEnabled(entries);
 }
 
 void frmMain::EnableToolsMenu() {
@@ -162,6 +177,59 @@ bool frmMain::RefusedWhileAdding() const {
 void frmMain::DeleteSelectedFolders() {
   if (RefusedWhileAdding()) return;
   flv->DeleteFolder();
+}
+
+void frmMain::MoveSelectedFoldersToTrash() {
+  if (RefusedWhileAdding()) return;
+  flv->TrashFolder();
+}
+
+void frmMain::CopySelectedPaths() {
+  QStringList paths;
+  const platform::ListView& list = ListItems();
+  for (int p = 1; p <= list.Count(); ++p) {
+    const platform::ListItem& item = list.Item(p);
+    if (item.selected) paths << ToQt(item.key);
+  }
+  if (paths.isEmpty()) return;
+  QApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
+}
+
+// Delete moves the selection to the trash, Shift+Delete deletes it for good through the
+// deletion's own confirmation, Ctrl+C copies the paths. The list view would otherwise take
+// Ctrl+C itself and copy one cell of the current row.
+bool frmMain::HandleListKey(const QKeyEvent& key) {
+  if (key.matches(QKeySequence::Copy)) {
+    CopySelectedPaths();
+    return true;
+  }
+  if (key.key() != Qt::Key_Delete) return false;
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::NoModifier) {
+    MoveSelectedFoldersToTrash();
+    return true;
+  }
+  if (modifiers == Qt::ShiftModifier) {
+    DeleteSelectedFolders();
+    return true;
+  }
+  return false;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListView1) {
+    // Claim the keys before any shortcut of the window or the view sees them.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const bool ours = key->matches(QKeySequence::Copy) || key->key() == Qt::Key_Delete;
+      if (ours && event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+      }
+      if (ours && HandleListKey(*key)) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::ChangeSelectedAttributes() {
