@@ -81,6 +81,7 @@ std::uint64_t IndependentSum(const std::string& path, dev_t device,
 class YesPrompts : public engine::FolderPrompts {
  public:
   void ShowDeleteConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
+  void ShowTrashConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
   void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {}
   void ShowAttributeDialog(engine::FolderView&) override {}
   void ReportFailures(engine::FailedOperation, const std::vector<engine::FolderFailure>& failures) override {
