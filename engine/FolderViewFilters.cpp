@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -110,13 +111,14 @@ double StrictNumber(std::string_view text) {
   if (whole.empty() && fraction.empty()) throw SizeTextError{SizeTextFault::kNotANumber};
   // Decimal place of the first significant digit (1 for 1 to 9, 0 for 0.1 to 0.9, ...), to
   // tell an overflow from an underflow below.
-  long magnitude = 0;
+  // 64-bit on every platform: a long has 32 bits on Windows.
+  std::int64_t magnitude = 0;
   if (std::size_t first = whole.find_first_not_of('0'); first != std::string_view::npos) {
-    magnitude = static_cast<long>(whole.size() - first);
+    magnitude = static_cast<std::int64_t>(whole.size() - first);
   } else if (std::size_t firstFraction = fraction.find_first_not_of('0'); firstFraction != std::string_view::npos) {
-    magnitude = -static_cast<long>(firstFraction);
+    magnitude = -static_cast<std::int64_t>(firstFraction);
   }
-  long exponent = 0;
+  std::int64_t exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     plain += 'e';
     ++i;
@@ -127,7 +129,7 @@ double StrictNumber(std::string_view text) {
     }
     std::string_view exponentDigits = digits();
     if (exponentDigits.empty()) throw SizeTextError{SizeTextFault::kNotANumber};
-    constexpr long kHuge = 1L << 40;  // far beyond any double's exponent, and safe to add
+    constexpr std::int64_t kHuge = std::int64_t{1} << 40;  // far beyond any double's exponent, and safe to add
     if (std::from_chars(exponentDigits.data(), exponentDigits.data() + exponentDigits.size(), exponent).ec !=
             std::errc() ||
         exponent > kHuge) {

@@ -1,7 +1,6 @@
 #include "platform/NumberFormat.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,28 +25,10 @@ std::string WholeDigits(double value) {
   return buffer;
 }
 
-// A separator from the C library's locale, as the program set it (setlocale). Only a
-// one-byte separator fits the callers' char; a locale that names none, or a multi-byte one
-// (a narrow no-break space in UTF-8), gives the fallback.
-char SingleByteOr(const char* text, char fallback) {
-  if (text == nullptr || text[0] == '\0' || text[1] != '\0') return fallback;
-  if (static_cast<unsigned char>(text[0]) >= 0x80) return fallback;
-  return text[0];
-}
-
 }  // namespace
 
-char GroupingSeparator() {
-  // The "C" locale has no grouping separator at all, yet sizes are shown grouped: the comma
-  // is what the Japanese locale, the one the interface is written for, uses.
-  const std::lconv* conv = std::localeconv();
-  return SingleByteOr(conv != nullptr ? conv->thousands_sep : nullptr, ',');
-}
-
-char DecimalSeparator() {
-  const std::lconv* conv = std::localeconv();
-  return SingleByteOr(conv != nullptr ? conv->decimal_point : nullptr, '.');
-}
+// GroupingSeparator and DecimalSeparator come from the user's locale, asked the way each
+// system keeps it (platform/posix/LocaleSeparators.cpp, platform/win32/LocaleSeparatorsWin32.cpp).
 
 namespace {
 
