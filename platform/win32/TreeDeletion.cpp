@@ -8,6 +8,12 @@
 // kept with its path and reason and the deletion goes on with the rest; a folder whose content
 // could not all be removed is not attempted itself, so each failure is reported once, where
 // it happened.
+//
+// Before a name is removed, the system is asked where that name really leads (the final path
+// of a handle opened on the name itself). Where it leads elsewhere, a removal would act on the
+// target, not on the name: Wine shows a Unix symbolic link as the file or folder it points to
+// (DeleteFileW then deletes the target file, RemoveDirectoryW an empty target folder). Such a
+// name is left alone and reported; its target is never touched.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -20,6 +26,46 @@
 namespace platform::win32 {
 
 namespace {
+
+constexpr const char* kLeadsElsewhere =
+    "リンク先のファイルやフォルダまで削除されるおそれがあるため、このリンクは削除しませんでした。";
+
+// Where the name leads, in the system's own spelling; empty when it cannot be told.
+std::wstring FinalPathOf(const std::wstring& longPath, bool directory) {
+  DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (directory ? FILE_FLAG_BACKUP_SEMANTICS : 0);
+  HANDLE handle = CreateFileW(longPath.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) {
+      path.clear();
+      break;
+    }
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(length + 1);
+  }
+  CloseHandle(handle);
+  return path;
+}
+
+bool SameText(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// True when removing the name removes that name: it leads to itself, below its folder.
+bool LeadsToItself(const std::wstring& folderFinal, std::wstring_view name, const std::wstring& longPath,
+                   bool directory) {
+  if (folderFinal.empty()) return false;
+  std::wstring final = FinalPathOf(longPath, directory);
+  return !final.empty() && SameText(final, ChildPath(std::wstring_view(folderFinal), name));
+}
 
 struct Entry {
   std::wstring name;
@@ -47,6 +93,7 @@ bool RemoveName(const std::string& path, const std::wstring& longPath, DWORD att
 
 // Removes everything below the folder; true when it is empty now.
 bool EmptyFolder(const std::string& path, const std::wstring& longPath, std::vector<FsError>& errors) {
+  const std::wstring folderFinal = FinalPathOf(longPath, true);
   std::vector<Entry> entries;
   DWORD error = ListDirectory(longPath, [&](const ListedEntry& listed) {
     entries.push_back({std::wstring(listed.name), listed.attributes, listed.IsDirectory(), listed.IsLink()});
@@ -59,6 +106,11 @@ bool EmptyFolder(const std::string& path, const std::wstring& longPath, std::vec
   for (const Entry& entry : entries) {
     const std::string childPath = ChildPath(path, Narrow(entry.name));
     const std::wstring childLong = ChildPath(std::wstring_view(longPath), entry.name);
+    if (!LeadsToItself(folderFinal, entry.name, childLong, entry.directory)) {
+      errors.emplace_back(childPath, 0, kLeadsElsewhere);
+      empty = false;
+      continue;
+    }
     if (entry.directory && !entry.link) {
       // A read-only folder may refuse new changes inside it on some file systems: clear first.
       ClearReadOnly(childLong, entry.attributes);
@@ -88,7 +140,16 @@ std::vector<FsError> DeleteTree(const std::string& tidyPath) {
     errors.emplace_back(tidyPath, ERROR_DIRECTORY, "フォルダではありません。");
     return errors;
   }
-  // A folder path that is itself a link loses the link only.
+  // A folder path that is itself a link loses the link only, where the system can remove the
+  // link alone.
+  const std::size_t separator = longPath.rfind(L'\\');
+  std::wstring parent = separator == std::wstring::npos ? std::wstring() : longPath.substr(0, separator);
+  if (!parent.empty() && parent.back() == L':') parent += L'\\';  // the parent is a drive's root
+  if (parent.empty() ||
+      !LeadsToItself(FinalPathOf(parent, true), std::wstring_view(longPath).substr(separator + 1), longPath, true)) {
+    errors.emplace_back(tidyPath, 0, kLeadsElsewhere);
+    return errors;
+  }
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     ClearReadOnly(longPath, attributes);
     if (!EmptyFolder(tidyPath, longPath, errors)) return errors;

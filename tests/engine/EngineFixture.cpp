@@ -37,10 +37,7 @@ EngineFixture::EngineFixture() {
   view.ApplyListView = [this] { ++applied; };
 }
 
-std::string EngineFixture::Rel(const std::string& path) const {
-  const std::string prefix = tree.Root() + "/";
-  return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
-}
+std::string EngineFixture::Rel(const std::string& path) const { return tree.Rel(path); }
 
 std::vector<std::string> EngineFixture::Rel(const std::vector<std::string>& paths) const {
   std::vector<std::string> out;

@@ -77,7 +77,9 @@ TEST(NumberFormat, CountsAreDigitsOnly) {
   for (const auto& [value, text] : cases) EXPECT_EQ(CountText(value), text) << value;
 }
 
-// The separators follow the locale the program runs in. Only C, C.utf8 and POSIX are installed
+#ifndef _WIN32
+// Linux only: there the separators follow the C library's locale the program runs in (on
+// Windows they are the user's regional settings). Only C, C.utf8 and POSIX are installed
 // here, so a German locale is compiled for this test into a temporary directory.
 TEST(NumberFormat, SeparatorsFollowTheProgramsLocale) {
   if (std::system("command -v localedef >/dev/null 2>&1") != 0) GTEST_SKIP() << "no localedef";
@@ -100,5 +102,6 @@ TEST(NumberFormat, SeparatorsFollowTheProgramsLocale) {
   }
   if (oldPath != nullptr) setenv("LOCPATH", savedPath.c_str(), 1); else unsetenv("LOCPATH");
 }
+#endif
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "SettingsTestSupport.h"
+#include "settings/SettingsTestSupport.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/TempTree.h"

@@ -1,0 +1,78 @@
+# The core's test programs: no Qt, so the same tests build on Linux and, cross-compiled with
+# cmake/mingw-w64-x86_64.cmake, for Windows, where ctest runs them under Wine
+# (tests/windows/wine-run.sh). Included by tests/CMakeLists.txt.
+#
+# One program per folder, every .cpp in the folder part of it, plus the folder's posix/ or
+# win32/ subfolder for tests that only make sense on that system. Tests that are built on
+# Linux only, because they set up or inspect POSIX things (permission bits, user.DOSATTRIB,
+# mounts, the POSIX service's internals), are named in kLinuxOnly below with the reason.
+
+if(WIN32)
+  # Debian's GoogleTest sources, built with the cross compiler.
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set(QUILLMO_GTEST_TARGET gtest)
+  set(QUILLMO_OS_FOLDER win32)
+else()
+  find_package(GTest REQUIRED)
+  set(QUILLMO_GTEST_TARGET GTest::gtest)
+  set(QUILLMO_OS_FOLDER posix)
+endif()
+include(GoogleTest)
+
+set(QUILLMO_LINUX_ONLY_TESTS
+  # permission bits, user.DOSATTRIB, mounts and /proc/self/mountinfo set up from Linux
+  platform/FileSystemAttributeTest.cpp
+  platform/FileSystemDeleteTest.cpp
+  platform/FileSystemDriveTest.cpp
+  platform/FileSystemFolderTest.cpp
+  platform/FileSystemSizeTest.cpp
+  engine/AttributeChangeTest.cpp
+  engine/DeleteFolderTest.cpp
+  engine/FolderViewAddTest.cpp
+  engine/FolderViewFilterTest.cpp
+  settings/MyMdlTest.cpp
+  # the POSIX service's own internals and its stand-in for the registry
+  platform/SubtreeSizerTest.cpp
+  platform/SystemInfoRegistryTest.cpp)
+
+# Temporary trees and the plain test entry point; on Linux also the permission override.
+file(GLOB QUILLMO_CORE_FIXTURE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/${QUILLMO_OS_FOLDER}/*.cpp)
+list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(ModalAnswer|TestMain)\\.cpp$")
+if(WIN32)
+  list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(TempTree|NoPermissionOverride)\\.cpp$")
+endif()
+add_library(quillmo_core_fixtures STATIC ${QUILLMO_CORE_FIXTURE_SOURCES})
+target_link_libraries(quillmo_core_fixtures PUBLIC quillmo_core ${QUILLMO_GTEST_TARGET})
+target_include_directories(quillmo_core_fixtures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  # Each test process runs under the project's Wine prefix with its own temporary folder.
+  set(QUILLMO_WINE_DIR ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix and locale of the Windows tests")
+  set(QUILLMO_TEST_EMULATOR ${CMAKE_COMMAND} -E env QUILLMO_WINE_DIR=${QUILLMO_WINE_DIR}
+      ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-run.sh)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLMO_TEST_EMULATOR})
+endif()
+
+foreach(suite platform engine settings)
+  file(GLOB suite_sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/${QUILLMO_OS_FOLDER}/*.cpp)
+  if(WIN32)
+    foreach(linux_only ${QUILLMO_LINUX_ONLY_TESTS})
+      list(REMOVE_ITEM suite_sources ${CMAKE_CURRENT_SOURCE_DIR}/${linux_only})
+    endforeach()
+  endif()
+  add_executable(test_${suite} ${suite_sources})
+  target_link_libraries(test_${suite} PRIVATE quillmo_core_fixtures)
+  if(WIN32)
+    set_target_properties(test_${suite} PROPERTIES CROSSCOMPILING_EMULATOR "${QUILLMO_TEST_EMULATOR}")
+  endif()
+  gtest_discover_tests(test_${suite}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endforeach()
