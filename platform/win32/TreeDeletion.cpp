@@ -17,6 +17,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/win32/DirectoryListing.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Error.h"
@@ -30,25 +32,20 @@ namespace {
 constexpr const char* kLeadsElsewhere =
     "リンク先のファイルやフォルダまで削除されるおそれがあるため、このリンクは削除しませんでした。";
 
-// Where the name leads, in the system's own spelling; empty when it cannot be told.
+// Where the name leads: the path of what a handle opened on the name itself reaches, below
+// its volume's root ("\\a\\b"); empty when it cannot be told. (GetFinalPathNameByHandleW
+// would do too, but Wine's fails past 260 characters.)
 std::wstring FinalPathOf(const std::wstring& longPath, bool directory) {
   DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (directory ? FILE_FLAG_BACKUP_SEMANTICS : 0);
   HANDLE handle = CreateFileW(longPath.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {};
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
-    if (length == 0) {
-      path.clear();
-      break;
-    }
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(length + 1);
+  std::vector<unsigned char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+  std::wstring path;
+  if (GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+    const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+    path.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
   }
   CloseHandle(handle);
   return path;
