@@ -13,7 +13,7 @@
 #include "platform/FsError.h"
 #include "settings/CheckBox.h"
 #include "settings/FolderListBox.h"
-#include "settings/SettingsFileAccess.h"
+#include "platform/FileAccess.h"
 #include "settings/TextBox.h"
 #include "settings/UnitBox.h"
 
@@ -69,11 +69,11 @@ void MyMdl::RegisterOptionControls(const std::vector<OptionControl*>& controls) 
 void MyMdl::LoadSettings() {
   std::optional<std::string> bytes;
   try {
-    bytes = ReadFileIfExists(path_);
+    bytes = platform::ReadFileIfExists(path_);
     if (!bytes) {
       // No file yet: write the controls' values (on the first run, the dialog's defaults).
       if (!Save()) return;
-      bytes = ReadFileIfExists(path_);
+      bytes = platform::ReadFileIfExists(path_);
       if (!bytes) throw platform::FsError(path_, ENOENT, platform::SystemErrorReason(ENOENT));
     }
   } catch (const platform::FsError& error) {
@@ -101,7 +101,7 @@ bool MyMdl::Save() {
   std::vector<SettingsRecord> records;
   settings_ = ValuesOfControls(&records);
   try {
-    ReplaceFile(path_, FormatSettingsFile(records));
+    platform::ReplaceFileContents(path_, FormatSettingsFile(records));
   } catch (const platform::FsError& error) {
     if (onFailure_) onFailure_({SettingsFileFailure::Operation::kWrite, path_, error.Reason()});
     return false;

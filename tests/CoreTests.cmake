@@ -55,6 +55,15 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   set(QUILLMO_TEST_EMULATOR ${CMAKE_COMMAND} -E env QUILLMO_WINE_DIR=${QUILLMO_WINE_DIR}
       ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-run.sh)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLMO_TEST_EMULATOR})
+  # One Wine server for the whole run: started before the first test, stopped after the last.
+  foreach(step start stop)
+    add_test(NAME wine.${step}
+      COMMAND ${CMAKE_COMMAND} -E env QUILLMO_WINE_DIR=${QUILLMO_WINE_DIR}
+              ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-control.sh ${step})
+  endforeach()
+  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP quillmo_wine TIMEOUT 180)
+  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP quillmo_wine TIMEOUT 60)
+  set(QUILLMO_TEST_FIXTURE FIXTURES_REQUIRED quillmo_wine)
 endif()
 
 foreach(suite platform engine settings)
@@ -74,5 +83,5 @@ foreach(suite platform engine settings)
   gtest_discover_tests(test_${suite}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 ${QUILLMO_TEST_FIXTURE})
 endforeach()

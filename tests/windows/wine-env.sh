@@ -48,15 +48,19 @@ wine_start() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$loader" wineboot --init </dev/null >/dev/null 2>&1 ||
       { wine_fail "wineboot could not create the prefix $WINEPREFIX"; return 1; }
-    "$server" -w
+    "$server" -w </dev/null >/dev/null 2>&1
     # Drive C:'s volume label, read when the drive is set up at the server's start.
     printf 'QUILLMO-C\n' >"$WINEPREFIX/drive_c/.windows-label"
   fi
   # One server for every test process: each would otherwise start its own (seconds each),
-  # and Wine's services would hold ctest's output pipe open. It ends 30 s after its last
-  # program; a server already running answers 2 and stays.
+  # and Wine's services would hold ctest's output pipe open. ctest stops it after the last
+  # test; should that never happen, it ends by itself after ten idle minutes. (A short idle
+  # time does harm: a program started while an idle server shuts down waits half a minute.)
+  # A server already running answers 2 and stays.
   local rc=0
-  "$server" -p30 || rc=$?
+  # The server outlives this script: it must not hold the caller's output open (ctest would
+  # wait for it to the timeout).
+  "$server" -p600 </dev/null >/dev/null 2>&1 || rc=$?
   [ "$rc" -eq 2 ] && return 0  # running already, and warm
   # A fresh server: one detached warm-up run brings up Wine's services before the tests.
   LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$loader" cmd /c exit 0 </dev/null >/dev/null 2>&1 ||

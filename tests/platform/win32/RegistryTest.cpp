@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kTestKey = "SOFTWARE\\QuillmoTest\\Shared Tools";
 
 // Runs reg.exe with the arguments and waits for it; its exit code.
 DWORD Reg(const std::string& arguments) {
@@ -33,10 +32,16 @@ DWORD Reg(const std::string& arguments) {
   return code;
 }
 
+// Each test has a key of its own: ctest runs them side by side.
 class Registry : public ::testing::Test {
  protected:
-  void SetUp() override { Reg("delete \"HKLM\\" + std::string(kTestKey) + "\" /f"); }
-  void TearDown() override { Reg("delete \"HKLM\\SOFTWARE\\QuillmoTest\" /f"); }
+  void SetUp() override { Reg("delete \"HKLM\\" + root + "\" /f"); }
+  void TearDown() override { Reg("delete \"HKLM\\" + root + "\" /f"); }
+
+  const std::string root =
+      std::string("SOFTWARE\\QuillmoTest-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string key = root + "\\Shared Tools";
+  const char* kTestKey = key.c_str();
 };
 
 TEST_F(Registry, GetKeyValueReadsAStringSetWithRegAdd) {

@@ -1,37 +1,29 @@
-#include "settings/SettingsFileAccess.h"
+// Reading and atomically replacing a whole file on POSIX systems (see platform/FileAccess.h).
+#include "platform/FileAccess.h"
 
-#include "platform/SystemErrorText.h"
-
-#include <cerrno>
-#include <cstring>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <process.h>
-#include <sys/stat.h>
-#include <windows.h>
-#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#endif
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
-namespace settings {
+#include "platform/SystemErrorText.h"
+
+namespace platform {
+
 
 namespace {
 
-// The file is nine short lines; anything far larger is not our settings file, and reading
-// it whole would only cost memory.
-constexpr long long kMaxFileBytes = 1 << 20;
+constexpr long long kMaxFileBytes = kMaxWholeFileBytes;
 
 [[noreturn]] void Fail(const std::string& path, int code) {
-  throw platform::FsError(path, code, platform::SystemErrorReason(code));
+  throw FsError(path, code, SystemErrorReason(code));
 }
 
 [[noreturn]] void FailWith(const std::string& path, std::string reason) {
-  throw platform::FsError(path, 0, std::move(reason));
+  throw FsError(path, 0, std::move(reason));
 }
 
 const char* const kNotAFile = "通常のファイルではありません。";
@@ -41,12 +33,6 @@ std::string TempNameFor(const std::string& target, long long pid, int attempt) {
   return target + "." + std::to_string(pid) + "." + std::to_string(attempt) + ".tmp";
 }
 
-}  // namespace
-
-
-#ifndef _WIN32
-
-namespace {
 
 class FdCloser {
  public:
@@ -111,7 +97,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
   return bytes;
 }
 
-void ReplaceFile(const std::string& path, std::string_view bytes) {
+void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   // A symbolic link in the file's place stays: the file it points to is written, and created
   // when it is not there yet (a dangling link), so the rename below never replaces the link
   // with a plain file. A relative link is read from the folder the link lies in.
@@ -183,111 +169,4 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   }
 }
 
-#else  // _WIN32
-
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EBUSY;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_WRITE_PROTECT:
-      return EROFS;
-    default:
-      return EIO;
-  }
-}
-
-}  // namespace
-
-std::optional<std::string> ReadFileIfExists(const std::string& path) {
-  int fd = ::_wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    Fail(path, errno);
-  }
-  struct _stat64 info {};
-  if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
-    ::_close(fd);
-    FailWith(path, kNotAFile);
-  }
-  if (info.st_size > kMaxFileBytes) {
-    ::_close(fd);
-    FailWith(path, kTooLarge);
-  }
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    int got = ::_read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      int code = errno;
-      ::_close(fd);
-      Fail(path, code);
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::_close(fd);
-  return bytes;
-}
-
-void ReplaceFile(const std::string& path, std::string_view bytes) {
-  std::wstring target = Wide(path);
-  int probe = ::_wopen(target.c_str(), _O_WRONLY | _O_BINARY);
-  if (probe >= 0) {
-    ::_close(probe);
-  } else if (errno != ENOENT) {
-    Fail(path, errno);
-  }
-
-  std::wstring temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temp = Wide(TempNameFor(path, static_cast<long long>(::_getpid()), attempt));
-    fd = ::_wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) Fail(path, errno);
-  }
-  auto failAndRemoveTemp = [&](int code) {
-    ::_wunlink(temp.c_str());
-    Fail(path, code);
-  };
-  while (!bytes.empty()) {
-    int written = ::_write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
-    if (written < 0) {
-      int code = errno;
-      ::_close(fd);
-      failAndRemoveTemp(code);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (::_commit(fd) != 0) {
-    int code = errno;
-    ::_close(fd);
-    failAndRemoveTemp(code);
-  }
-  if (::_close(fd) != 0) failAndRemoveTemp(errno);
-  if (!::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    failAndRemoveTemp(ErrnoOf(::GetLastError()));
-  }
-}
-
-#endif
-
-}  // namespace settings
+}  // namespace platform
