@@ -7,16 +7,18 @@
 # Linux only, because they set up or inspect POSIX things (permission bits, user.DOSATTRIB,
 # mounts, the POSIX service's internals), are named in kLinuxOnly below with the reason.
 
-if(WIN32)
+if(WIN32 AND CMAKE_CROSSCOMPILING)
   # Debian's GoogleTest sources, built with the cross compiler.
-  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set(QUILLMO_GTEST_TARGET gtest)
-  set(QUILLMO_OS_FOLDER win32)
 else()
   find_package(GTest REQUIRED)
   set(QUILLMO_GTEST_TARGET GTest::gtest)
+endif()
+if(WIN32)
+  set(QUILLMO_OS_FOLDER win32)
+else()
   set(QUILLMO_OS_FOLDER posix)
 endif()
 include(GoogleTest)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/PathForm.h"
+#include "platform/ProgramDirectory.h"
 #include "settings/qt/QtCheckBox.h"
 #include "settings/qt/QtFolderListBox.h"
 #include "settings/qt/QtTextBox.h"
@@ -44,7 +45,8 @@ QtMyMdl::QtMyMdl(std::string settingsFilePath)
             [](const SettingsFileFailure& failure) { ShowSettingsFailure(nullptr, failure); }) {}
 
 std::string QtMyMdl::DefaultSettingsFilePath() {
-  return SettingsFilePathFor(QCoreApplication::applicationDirPath());
+  const std::string programDir = platform::ProgramDirectory();
+  return SettingsFilePathFor(programDir.empty() ? QCoreApplication::applicationDirPath() : ui::ToQt(programDir));
 }
 
 std::string QtMyMdl::SettingsFilePathFor(const QString& programDir) {
