@@ -10,6 +10,9 @@ case "${1:-}" in
     exec 9>"$QUILLMO_WINE_DIR/start.lock"
     flock 9
     wine_start
+    rc=$?
+    flock -u 9
+    exit $rc
     ;;
   stop) wine_stop ;;
   *) echo "usage: wine-control.sh start|stop" >&2; exit 2 ;;

@@ -46,7 +46,7 @@ wine_start() {
       { wine_fail "cannot compile the ja_JP.UTF-8 locale with localedef"; return 1; }
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$loader" wineboot --init </dev/null >/dev/null 2>&1 ||
+    LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&- ||
       { wine_fail "wineboot could not create the prefix $WINEPREFIX"; return 1; }
     "$server" -w </dev/null >/dev/null 2>&1
     # Drive C:'s volume label, read when the drive is set up at the server's start.
@@ -60,10 +60,11 @@ wine_start() {
   local rc=0
   # The server outlives this script: it must not hold the caller's output open (ctest would
   # wait for it to the timeout).
-  "$server" -p600 </dev/null >/dev/null 2>&1 || rc=$?
+  # Nor the start lock (fd 9) of the scripts that call this.
+  "$server" -p600 </dev/null >/dev/null 2>&1 9>&- || rc=$?
   [ "$rc" -eq 2 ] && return 0  # running already, and warm
   # A fresh server: one detached warm-up run brings up Wine's services before the tests.
-  LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$loader" cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
+  LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$loader" cmd /c exit 0 </dev/null >/dev/null 2>&1 9>&- ||
     { wine_fail "Wine cannot start a program in $WINEPREFIX"; return 1; }
 }
 
