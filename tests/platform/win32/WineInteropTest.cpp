@@ -98,6 +98,12 @@ TEST_F(WineInterop, DrivesCAndZWithTheirLabelsAndSizes) {
     EXPECT_EQ(fs->GetFolder(drive).Name(), std::string(drive) + "\\");
   }
   EXPECT_FALSE(fs->GetFolder("C:\\").SubFolders().empty());
+
+  // A drive that does not answer gives an error with its reason, never a made-up size or label.
+  EXPECT_FALSE(fs->DriveExists("Q:"));
+  EXPECT_THROW(fs->DriveTotalSize("Q:"), platform::FsError);
+  EXPECT_THROW(fs->DriveFreeSpace("Q:"), platform::FsError);
+  EXPECT_THROW(fs->DriveVolumeName("Q:"), platform::FsError);
 }
 
 TEST_F(WineInterop, ALinkToAFileCountsAsTheFileButDeletionNeverReachesIt) {
