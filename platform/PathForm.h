@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// True for a separator of the system the program was built for: "/" on Linux, "\" and "/"
+// on Windows (platform/posix/PathFormPosix.cpp, platform/win32/PathFormWin32.cpp).
+bool IsPathSeparator(char c);
+
 // True for an absolute path of the system the program was built for: "/..." on Linux,
 // "C:\..." (or "C:/...") and "\\server\..." on Windows.
 bool IsAbsolutePath(std::string_view path);

@@ -30,6 +30,8 @@ set(QUILLMO_LINUX_ONLY_TESTS
   platform/FileSystemDriveTest.cpp
   platform/FileSystemFolderTest.cpp
   platform/FileSystemSizeTest.cpp
+  platform/FileSystemSafetyTest.cpp
+  engine/FolderViewSafetyTest.cpp
   engine/AttributeChangeTest.cpp
   engine/DeleteFolderTest.cpp
   engine/FolderViewAddTest.cpp

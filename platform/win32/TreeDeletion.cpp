@@ -88,6 +88,24 @@ bool RemoveName(const std::string& path, const std::wstring& longPath, DWORD att
   return false;
 }
 
+// True when the folder may be removed once empty: a folder whose removal the system would
+// refuse is never emptied.
+bool MayRemove(const std::string& path, const std::wstring& longPath, std::vector<FsError>& errors) {
+  HANDLE handle = CreateFileW(longPath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+      errors.push_back(WindowsError(path, error));
+      return false;
+    }
+    return true;  // anything else shows when it is removed
+  }
+  CloseHandle(handle);
+  return true;
+}
+
 // Removes everything below the folder; true when it is empty now.
 bool EmptyFolder(const std::string& path, const std::wstring& longPath, std::vector<FsError>& errors) {
   const std::wstring folderFinal = FinalPathOf(longPath, true);
@@ -111,7 +129,7 @@ bool EmptyFolder(const std::string& path, const std::wstring& longPath, std::vec
     if (entry.directory && !entry.link) {
       // A read-only folder may refuse new changes inside it on some file systems: clear first.
       ClearReadOnly(childLong, entry.attributes);
-      if (!EmptyFolder(childPath, childLong, errors)) {
+      if (!MayRemove(childPath, childLong, errors) || !EmptyFolder(childPath, childLong, errors)) {
         empty = false;
         continue;
       }
@@ -149,7 +167,7 @@ std::vector<FsError> DeleteTree(const std::string& tidyPath) {
   }
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     ClearReadOnly(longPath, attributes);
-    if (!EmptyFolder(tidyPath, longPath, errors)) return errors;
+    if (!MayRemove(tidyPath, longPath, errors) || !EmptyFolder(tidyPath, longPath, errors)) return errors;
   }
   RemoveName(tidyPath, longPath, attributes, true, errors);
   return errors;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cwctype>
 
+#include "platform/PathForm.h"
 #include "platform/win32/DirectoryListing.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Error.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char* kNoDrive = "ドライブではありません。";
 constexpr const char* kNotAFolder = "フォルダではありません。";
+constexpr const char* kNotPlainPath =
+    "「C:\\」のようなドライブ名で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
 constexpr int kAttributeBits = kAttrReadOnly | kAttrHidden | kAttrSystem;
 
 // The attributes of the path, or INVALID_FILE_ATTRIBUTES with the error.
@@ -37,8 +40,18 @@ DWORD AttributesOf(const std::string& path, DWORD* error = nullptr) {
   return attributes;
 }
 
+// A full path without "." or ".." components, or a bare drive ("C:"): the only paths that
+// name a folder whatever the working folder is.
+bool IsAcceptedPath(const std::string& path) { return !DriveOfRoot(path).empty() || IsPlainAbsolutePath(path); }
+
+void RequireAcceptedPath(const std::string& path) {
+  if (path.empty()) throw FsError(path, ERROR_PATH_NOT_FOUND, "フォルダが指定されていません。");
+  if (!IsAcceptedPath(path)) throw FsError(path, ERROR_BAD_PATHNAME, kNotPlainPath);
+}
+
 // The folder's attributes; throws when it is not there or is no folder.
 DWORD FolderAttributes(const std::string& path) {
+  RequireAcceptedPath(path);
   DWORD error = 0;
   DWORD attributes = AttributesOf(path, &error);
   if (attributes == INVALID_FILE_ATTRIBUTES) throw WindowsError(path, error);
@@ -96,8 +109,32 @@ bool Win32FileSystem::DriveExists(const std::string& path) const {
 }
 
 bool Win32FileSystem::FolderExists(const std::string& path) const {
+  try {
+    return FolderPresent(path);
+  } catch (const FsError&) {
+    return false;
+  }
+}
+
+bool Win32FileSystem::FolderPresent(const std::string& path) const {
+  if (!IsAcceptedPath(path)) return false;
+  DWORD error = 0;
+  DWORD attributes = AttributesOf(path, &error);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+        error == ERROR_DIRECTORY) {
+      return false;
+    }
+    throw WindowsError(path, error);
+  }
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Win32FileSystem::FolderIsLink(const std::string& path) const {
+  if (!IsAcceptedPath(path)) return false;
   DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 bool Win32FileSystem::FileExists(const std::string& path) const {
@@ -111,7 +148,6 @@ std::string Win32FileSystem::DrivePathOf(const std::string& path) const {
 }
 
 std::string Win32FileSystem::FolderPathOf(const std::string& path) const {
-  if (path.empty()) throw FsError(path, ERROR_PATH_NOT_FOUND, "フォルダが指定されていません。");
   FolderAttributes(path);
   return TidyPath(path);
 }
@@ -203,6 +239,7 @@ bool Win32FileSystem::SameFolder(const std::string& a, const std::string& b) con
 
 std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath) const {
   sizeCache_.Forget();
+  if (!IsAcceptedPath(folderPath)) return {FsError(folderPath, ERROR_BAD_PATHNAME, kNotPlainPath)};
   const std::string tidy = TidyPath(folderPath);
   if (IsRootPath(tidy)) return {FsError(tidy, 0, "ドライブのルートフォルダは削除できません。")};
   return DeleteTree(tidy);

@@ -9,7 +9,8 @@
 // depth is no limit. Directories are read with FindFirstFileExW, sizes taken from the
 // listing. Below a folder, reparse points (junctions, symbolic links, mount points) are never
 // followed, counted or listed as subfolders; a folder path that is itself one acts on its
-// target, except deletion, which removes the link only.
+// target, except deletion, which removes the link only. Only full paths without "." or ".."
+// components (platform/PathForm.h) and bare drives ("C:") name folders and drives.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class Win32FileSystem : public FileSystem {
  public:
   bool DriveExists(const std::string& path) const override;
   bool FolderExists(const std::string& path) const override;
+  bool FolderPresent(const std::string& path) const override;
+  bool FolderIsLink(const std::string& path) const override;
   bool FileExists(const std::string& path) const override;
 
   std::string DrivePathOf(const std::string& path) const override;

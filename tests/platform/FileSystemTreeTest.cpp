@@ -103,6 +103,27 @@ TEST_F(FileSystemTree, ATreeDeeperThan260CharactersIsSummedListedAndDeleted) {
   EXPECT_FALSE(fs->FolderExists(tree.Path("R")));
 }
 
+TEST_F(FileSystemTree, OnlyPlainFullPathsNameFoldersAndALinkIsToldApart) {
+  tree.File("R/a/keep", 5);
+  tree.Link("R/link", tree.Path("R/a"));
+  const std::string a = tree.Path("R/a");
+  const std::string viaDots = tree.Path("R/a/../a");
+  for (const std::string& path : {std::string("R/a"), viaDots, tree.Path("R/./a")}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(fs->FolderExists(path));
+    EXPECT_FALSE(fs->FolderPresent(path));
+    EXPECT_THROW(fs->GetFolder(path), platform::FsError);
+    EXPECT_EQ(fs->DeleteFolder(path).size(), 1u);  // refused, nothing deleted
+  }
+  EXPECT_TRUE(fs->FileExists(tree.Path("R/a/keep")));
+
+  EXPECT_TRUE(fs->FolderPresent(a));
+  EXPECT_FALSE(fs->FolderPresent(tree.Path("R/missing")));
+  EXPECT_TRUE(fs->FolderIsLink(tree.Path("R/link")));
+  EXPECT_FALSE(fs->FolderIsLink(a));
+  EXPECT_TRUE(fs->SameFolder(tree.Path("R/link"), a));
+}
+
 TEST_F(FileSystemTree, HiddenAndSystemBitsAreSetAndClearedOneByOne) {
   const std::string folder = tree.Dir("F");
   const struct {
