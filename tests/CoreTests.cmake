@@ -36,7 +36,6 @@ set(QUILLMO_LINUX_ONLY_TESTS
   engine/DeleteFolderTest.cpp
   engine/FolderViewAddTest.cpp
   engine/FolderViewFilterTest.cpp
-  settings/MyMdlTest.cpp
   # the POSIX service's own internals and its stand-in for the registry
   platform/SubtreeSizerTest.cpp
   platform/SystemInfoRegistryTest.cpp)
