@@ -24,19 +24,22 @@ endif()
 include(GoogleTest)
 
 set(QUILLMO_LINUX_ONLY_TESTS
-  # permission bits, user.DOSATTRIB, mounts and /proc/self/mountinfo set up from Linux
-  platform/FileSystemAttributeTest.cpp
+  # mounts (tmpfs, bind mounts, /proc/self/mountinfo tables), root without its permission
+  # override, owners and groups, resource limits and the POSIX path limit
   platform/FileSystemDeleteTest.cpp
   platform/FileSystemDriveTest.cpp
   platform/FileSystemFolderTest.cpp
   platform/FileSystemSizeTest.cpp
   platform/FileSystemSafetyTest.cpp
   engine/FolderViewSafetyTest.cpp
-  engine/AttributeChangeTest.cpp
   engine/DeleteFolderTest.cpp
   engine/FolderViewAddTest.cpp
-  engine/FolderViewFilterTest.cpp
-  # the POSIX service's own internals and its stand-in for the registry
+  # the POSIX mapping of the attribute bits onto permission bits, checked with stat; the
+  # Windows side of the same bits: platform/win32/WineInteropTest.cpp
+  platform/FileSystemAttributeTest.cpp
+  engine/AttributeChangeTest.cpp
+  # the POSIX service's own internals and its stand-in for the registry (the real registry:
+  # platform/win32/RegistryTest.cpp)
   platform/SubtreeSizerTest.cpp
   platform/SystemInfoRegistryTest.cpp)
 

@@ -51,6 +51,11 @@ void SizeTree(TempTree& t) {
 }
 
 const Paths kAllExclude = {"R", "R/a", "R/a/b", "R/c"};
+#ifdef _WIN32
+constexpr bool kNamesIgnoreCase = true;
+#else
+constexpr bool kNamesIgnoreCase = false;
+#endif
 const Paths kAllAttributes = {"R", "R/.d", "R/.d/dc", "R/h", "R/h/hc", "R/ro", "R/ro/roc", "R/s", "R/s/sc"};
 const Paths kAllSizes = {"R", "R/e", "R/k10000", "R/k9999", "R/m", "R/m/c"};
 const Paths kFromTenThousand = {"R", "R/k10000", "R/m", "R/m/c"};
@@ -127,10 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"TrailingSeparator", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "/|")), {"R", "R/c"}},
         FilterCase{"DotComponents", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/./c/../a") + "|")), {"R", "R/c"}},
         FilterCase{"LinkToIt", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/link-to-a") + "|")), {"R", "R/c"}},
-        // A vanished folder, a spelling that names nothing (R/A on a case-sensitive disk),
-        // an empty piece and a drive's root exclude nothing.
-        FilterCase{"NothingMatches", ExcludeTree,
-                   CONFIG(Set(op, "nodir", t.Path("R/gone") + "||" + t.Path("R/A") + "|/|")), kAllExclude},
+        // A vanished folder, an empty piece and a drive's root exclude nothing.
+        FilterCase{"NothingMatches", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/gone") + "||/|")), kAllExclude},
+        // R/A names R/a where file names ignore letter case (Windows), nothing where not.
+        FilterCase{"OtherLetterCase", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/A") + "|")),
+                   kNamesIgnoreCase ? Paths{"R", "R/c"} : kAllExclude},
         FilterCase{"ChosenExcludedSubFolder", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "|")), {},
                    nullptr, &FolderView::AddSubFolder, "R/a"},
         FilterCase{"ChosenExcludedAllSubFolder", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "|")),
