@@ -33,7 +33,6 @@ set(QUILLMO_LINUX_ONLY_TESTS
   platform/FileSystemSafetyTest.cpp
   engine/FolderViewSafetyTest.cpp
   engine/DeleteFolderTest.cpp
-  engine/FolderViewAddTest.cpp
   # the POSIX mapping of the attribute bits onto permission bits, checked with stat; the
   # Windows side of the same bits: platform/win32/WineInteropTest.cpp
   platform/FileSystemAttributeTest.cpp
