@@ -17,4 +17,8 @@ trap 'rm -rf "$temp"' EXIT
 # Windows programs see the Unix root as drive Z:.
 export TEMP="Z:${temp//\//\\}" TMP="Z:${temp//\//\\}"
 export QUILLMO_TEST_TEMP="$TEMP"
+# Wine's Recycle Bin is the freedesktop.org trash of $XDG_DATA_HOME: a test's own, never the
+# user's.
+export XDG_DATA_HOME="$temp/xdg-data"
+mkdir -p "$XDG_DATA_HOME"
 wine_run "$@" </dev/null
