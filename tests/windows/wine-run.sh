@@ -14,9 +14,9 @@ flock -u 9
 exec 9>&-
 temp="$(mktemp -d "${TMPDIR:-/tmp}/quillmo-wine-XXXXXX")"
 trap 'rm -rf "$temp"' EXIT
-# Windows programs see the Unix root as drive Z:.
-export TEMP="Z:${temp//\//\\}" TMP="Z:${temp//\//\\}"
-export QUILLMO_TEST_TEMP="$TEMP"
+# Windows programs see the Unix root as drive Z:. Wine sets TEMP and TMP from the prefix's
+# registry, so the test programs take this one from QUILLMO_TEST_TEMP (tests/fixtures).
+export QUILLMO_TEST_TEMP="Z:${temp//\//\\}"
 # Wine's Recycle Bin is the freedesktop.org trash of $XDG_DATA_HOME: a test's own, never the
 # user's.
 export XDG_DATA_HOME="$temp/xdg-data"
