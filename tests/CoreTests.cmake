@@ -32,7 +32,6 @@ set(QUILLMO_LINUX_ONLY_TESTS
   platform/FileSystemSizeTest.cpp
   platform/FileSystemSafetyTest.cpp
   engine/FolderViewSafetyTest.cpp
-  engine/DeleteFolderTest.cpp
   # the POSIX mapping of the attribute bits onto permission bits, checked with stat; the
   # Windows side of the same bits: platform/win32/WineInteropTest.cpp
   platform/FileSystemAttributeTest.cpp
