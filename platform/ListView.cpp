@@ -72,18 +72,18 @@ int ListView::Add(const std::string& key, const std::string& text) {
   // A new item's sub-items are empty, so under a sub-item key it sorts as the empty text.
   const int position = sorted_ ? SortedInsertPosition(SortText(*item, sortKey_)) : Count() + 1;
 
-  if (observer_ != nullptr) observer_->ItemsAboutToBeInserted(position, position);
+  if (Told() != nullptr) observer_->ItemsAboutToBeInserted(position, position);
   ListItem* raw = item.get();
   items_.insert(items_.begin() + (position - 1), std::move(item));
   byKey_.emplace(std::string_view(raw->key), raw);
   if (focused_ >= position) ++focused_;
-  if (observer_ != nullptr) observer_->ItemsInserted();
+  if (Told() != nullptr) observer_->ItemsInserted();
   return position;
 }
 
 void ListView::SetText(int position, const std::string& text) {
   At(position).text = text;
-  if (observer_ != nullptr) observer_->ItemChanged(position);
+  if (Told() != nullptr) observer_->ItemChanged(position);
 }
 
 void ListView::SetSubItem(int position, int index, const std::string& text) {
@@ -91,7 +91,7 @@ void ListView::SetSubItem(int position, int index, const std::string& text) {
     throw std::out_of_range("sub-item index " + std::to_string(index) + " is not 1 or 2");
   ListItem& item = At(position);
   (index == 1 ? item.subItem1 : item.subItem2) = text;
-  if (observer_ != nullptr) observer_->ItemChanged(position);
+  if (Told() != nullptr) observer_->ItemChanged(position);
 }
 
 void ListView::SetSelected(int position, bool selected) {
@@ -99,7 +99,7 @@ void ListView::SetSelected(int position, bool selected) {
   if (item.selected == selected) return;
   item.selected = selected;
   selectedCount_ += selected ? 1 : -1;
-  if (observer_ != nullptr) observer_->SelectionChanged(position, position);
+  if (Told() != nullptr) observer_->SelectionChanged(position, position);
 }
 
 void ListView::SetRangeSelected(int first, int last, bool selected) {
@@ -115,7 +115,7 @@ void ListView::SetRangeSelected(int first, int last, bool selected) {
     selectedCount_ += selected ? 1 : -1;
     changed = true;
   }
-  if (changed && observer_ != nullptr) observer_->SelectionChanged(first, last);
+  if (changed && Told() != nullptr) observer_->SelectionChanged(first, last);
 }
 
 void ListView::SetAllSelected(bool selected) {
@@ -125,7 +125,7 @@ void ListView::SetAllSelected(bool selected) {
 
 void ListView::Remove(int position) {
   const ListItem& item = Item(position);  // validates before anyone is told
-  if (observer_ != nullptr) observer_->ItemsAboutToBeRemoved(position, position);
+  if (Told() != nullptr) observer_->ItemsAboutToBeRemoved(position, position);
   if (item.selected) --selectedCount_;
   byKey_.erase(std::string_view(item.key));
   items_.erase(items_.begin() + (position - 1));
@@ -135,7 +135,7 @@ void ListView::Remove(int position) {
     focused_ = 0;
   else if (focused_ > position)
     --focused_;
-  if (observer_ != nullptr) observer_->ItemsRemoved();
+  if (Told() != nullptr) observer_->ItemsRemoved();
 }
 
 std::size_t ListView::RemoveIf(const std::function<bool(const ListItem&)>& remove) {
@@ -151,7 +151,7 @@ std::size_t ListView::RemoveIf(const std::function<bool(const ListItem&)>& remov
   }
   if (count == 0) return 0;
 
-  if (observer_ != nullptr) observer_->AboutToReset();
+  if (Told() != nullptr) observer_->AboutToReset();
   std::size_t kept = 0;
   int newFocus = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -167,17 +167,17 @@ std::size_t ListView::RemoveIf(const std::function<bool(const ListItem&)>& remov
   }
   items_.resize(kept);
   focused_ = newFocus;
-  if (observer_ != nullptr) observer_->Reset();
+  if (Told() != nullptr) observer_->Reset();
   return count;
 }
 
 void ListView::Clear() {
-  if (observer_ != nullptr) observer_->AboutToReset();
+  if (Told() != nullptr) observer_->AboutToReset();
   byKey_.clear();
   items_.clear();
   focused_ = 0;
   selectedCount_ = 0;
-  if (observer_ != nullptr) observer_->Reset();
+  if (Told() != nullptr) observer_->Reset();
 }
 
 int ListView::SelectedPosition() const {
@@ -200,6 +200,25 @@ void ListView::SetFocusedPosition(int position) {
 
 void ListView::SetFocus() {
   if (observer_ != nullptr) observer_->FocusRequested();
+}
+
+void ListView::BeginReset() {
+  if (resetDepth_++ == 0 && observer_ != nullptr) observer_->AboutToReset();
+}
+
+void ListView::EndReset() {
+  if (resetDepth_ == 0) return;
+  if (--resetDepth_ == 0 && observer_ != nullptr) observer_->Reset();
+}
+
+bool ListView::InSortOrder() const {
+  auto inOrder = [this](const ListItem& a, const ListItem& b) {
+    const int c = CompareListTexts(SortText(a, sortKey_), SortText(b, sortKey_));
+    return sortOrder_ == 0 ? c <= 0 : c >= 0;
+  };
+  for (std::size_t i = 1; i < items_.size(); ++i)
+    if (!inOrder(*items_[i - 1], *items_[i])) return false;
+  return true;
 }
 
 void ListView::SetSorted(bool sorted) {
@@ -229,6 +248,10 @@ void ListView::Sort() {
   // Each text is folded once into one contiguous buffer (the fold keeps lengths, so comparing
   // folded texts bytewise is CompareListTexts), and the sort moves small records holding the
   // first eight folded bytes: most comparisons end there without touching the texts.
+  //
+  // A list already in order (sorted again by the same column, nothing added since) is found
+  // so in one pass and left alone: a stable sort would not move anything.
+  if (InSortOrder()) return;
   const std::size_t n = items_.size();
   std::size_t total = 0;
   for (const auto& item : items_) total += SortText(*item, sortKey_).size();
@@ -278,7 +301,7 @@ void ListView::Sort() {
   for (std::size_t i = 0; i < n && !moved; ++i) moved = order[i] != static_cast<int>(i);
   if (!moved) return;
 
-  if (observer_ != nullptr) observer_->AboutToReorder();
+  if (Told() != nullptr) observer_->AboutToReorder();
   std::vector<std::unique_ptr<ListItem>> sortedItems(n);
   std::vector<int> newPositionOfOld(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -288,7 +311,7 @@ void ListView::Sort() {
   }
   items_ = std::move(sortedItems);
   if (focused_ != 0) focused_ = newPositionOfOld[static_cast<std::size_t>(focused_ - 1)];
-  if (observer_ != nullptr) observer_->Reordered(newPositionOfOld);
+  if (Told() != nullptr) observer_->Reordered(newPositionOfOld);
 }
 
 }  // namespace platform

@@ -92,6 +92,12 @@ class ListView {
   int FocusedPosition() const { return focused_; }
   void SetFocus();  // asks the view to take the keyboard focus
 
+  // Many changes told as one: the observer hears AboutToReset at the outermost BeginReset and
+  // Reset at its EndReset, and nothing of what happens between (a column click rewrites every
+  // size twice and sorts; a view follows it best by showing the result once). Pairs nest.
+  void BeginReset();
+  void EndReset();
+
   // Sorting compares texts (never numbers): see ListViewCollation.
   bool Sorted() const { return sorted_; }
   void SetSorted(bool sorted);  // true sorts at once
@@ -110,7 +116,10 @@ class ListView {
 
  private:
   void Sort();
+  bool InSortOrder() const;
   ListItem& At(int position);
+  // The observer to tell of a change: none inside BeginReset/EndReset.
+  ListViewObserver* Told() const { return resetDepth_ == 0 ? observer_ : nullptr; }
   int SortedInsertPosition(const std::string& text) const;
 
   std::vector<std::unique_ptr<ListItem>> items_;
@@ -118,6 +127,7 @@ class ListView {
   std::unordered_map<std::string_view, ListItem*> byKey_;
   ListViewObserver* observer_ = nullptr;
   int focused_ = 0;
+  int resetDepth_ = 0;
   int selectedCount_ = 0;
   bool sorted_ = false;
   int sortKey_ = 0;

@@ -1,11 +1,13 @@
 #include "platform/qt/ListViewModel.h"
 
+#include <algorithm>
+
 #include "ui/QtText.h"
 
 namespace platform {
 
 ListViewModel::ListViewModel(ListView& store, QObject* parent)
-    : QAbstractTableModel(parent), store_(&store) {
+    : QAbstractTableModel(parent), store_(&store), shown_(store.Count()) {
   store_->SetObserver(this);
 }
 
@@ -23,7 +25,22 @@ void ListViewModel::SetColumn(int column, const QString& header, Qt::Alignment a
 
 int ListViewModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || store_ == nullptr) return 0;
-  return store_->Count();
+  return shown_;
+}
+
+void ListViewModel::SetAppendsDeferred(bool deferred) {
+  deferAppends_ = deferred;
+  if (!deferred) ShowAppended();
+}
+
+bool ListViewModel::ShowAppended() {
+  if (store_ == nullptr || store_->Count() <= shown_) return false;
+  Begin();
+  beginInsertRows(QModelIndex(), shown_, store_->Count() - 1);
+  shown_ = store_->Count();
+  endInsertRows();
+  End();
+  return true;
 }
 
 int ListViewModel::columnCount(const QModelIndex& parent) const {
@@ -75,21 +92,33 @@ void ListViewModel::End() {
 }
 
 void ListViewModel::ItemsAboutToBeInserted(int first, int last) {
+  if (deferAppends_ && first == store_->Count() + 1) {
+    appendPending_ = true;  // shown with the next ShowAppended
+    return;
+  }
+  ShowAppended();
   Begin();
   beginInsertRows(QModelIndex(), first - 1, last - 1);
 }
 
 void ListViewModel::ItemsInserted() {
+  if (appendPending_) {
+    appendPending_ = false;
+    return;
+  }
+  shown_ = store_->Count();
   endInsertRows();
   End();
 }
 
 void ListViewModel::ItemsAboutToBeRemoved(int first, int last) {
+  ShowAppended();
   Begin();
   beginRemoveRows(QModelIndex(), first - 1, last - 1);
 }
 
 void ListViewModel::ItemsRemoved() {
+  shown_ = store_->Count();
   endRemoveRows();
   End();
 }
@@ -100,11 +129,13 @@ void ListViewModel::AboutToReset() {
 }
 
 void ListViewModel::Reset() {
+  shown_ = store_->Count();
   endResetModel();
   End();
 }
 
 void ListViewModel::AboutToReorder() {
+  ShowAppended();
   Begin();
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -125,12 +156,14 @@ void ListViewModel::Reordered(const std::vector<int>& newPositionOfOld) {
 }
 
 void ListViewModel::ItemChanged(int position) {
+  if (position > shown_) return;  // not shown yet: it shows as it is when it comes
   emit dataChanged(index(position - 1, 0), index(position - 1, kColumnCount - 1),
                    {Qt::DisplayRole});
 }
 
 void ListViewModel::SelectionChanged(int first, int last) {
-  emit StoreSelectionChanged(first, last);
+  last = std::min(last, shown_);
+  if (first <= last) emit StoreSelectionChanged(first, last);
 }
 
 void ListViewModel::FocusRequested() { emit StoreFocusRequested(); }
@@ -138,6 +171,8 @@ void ListViewModel::FocusRequested() { emit StoreFocusRequested(); }
 void ListViewModel::StoreDestroyed() {
   beginResetModel();
   store_ = nullptr;
+  shown_ = 0;
+  appendPending_ = false;
   endResetModel();
 }
 

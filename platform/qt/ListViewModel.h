@@ -5,10 +5,15 @@
 // through it (or through the widget).
 //
 // Every change of the store becomes the matching model signal: inserts and removals as rows,
-// Remove-many and Clear as a reset, a sort as a layout change with the persistent indexes
-// moved (so the views keep their current item and selection on the right rows). Selection
-// lives in the store, not in the model: its changes are passed on as StoreSelectionChanged
-// for the view to show.
+// Remove-many, Clear and a store's BeginReset/EndReset as a reset, a sort as a layout change
+// with the persistent indexes moved (so the views keep their current item on the right row).
+// Selection lives in the store, not in the model: its changes are passed on as
+// StoreSelectionChanged for the view to show.
+//
+// While an add operation lists entries, items appended at the end may be held back
+// (SetAppendsDeferred) and shown together by ShowAppended: the view then lays out and paints
+// once for many entries instead of once for each. Any other change of the store shows what
+// was held back first, so the model never disagrees with the store about the rows it shows.
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
@@ -35,10 +40,22 @@ class ListViewModel : public QAbstractTableModel, public ListViewObserver {
   // The alignment applies to the cells and to the header.
   void SetColumn(int column, const QString& header, Qt::Alignment alignment);
 
+  Qt::Alignment ColumnAlignment(int column) const {
+    return column >= 0 && column < kColumnCount ? columns_[static_cast<std::size_t>(column)].alignment
+                                                : Qt::Alignment(Qt::AlignLeft);
+  }
+
   // True between the store's "about to" notification and its partner: the rows seen through
   // a view's selection model are then in flux and must not be written back to the store.
   bool InStoreChange() const { return inStoreChange_; }
 
+  // Appends held back until ShowAppended (true) or shown at once (false, the default; turning
+  // it off shows what was held back).
+  void SetAppendsDeferred(bool deferred);
+  // Shows the entries appended since the last call; true when there were any.
+  bool ShowAppended();
+
+  // The rows shown: the store's items, less the appends held back.
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -79,8 +96,11 @@ class ListViewModel : public QAbstractTableModel, public ListViewObserver {
   };
 
   ListView* store_;
+  int shown_;  // the store's first shown_ items are the model's rows
   std::array<Column, kColumnCount> columns_;
   bool inStoreChange_ = false;
+  bool deferAppends_ = false;
+  bool appendPending_ = false;  // between an append's two notifications, held back
 };
 
 }  // namespace platform

@@ -5,8 +5,21 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QApplication>
+#include <QCache>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <vector>
+
+#include "ui/QtText.h"
 
 namespace platform {
 namespace {
@@ -29,9 +42,171 @@ bool AcceptAsCopy(QDropEvent* event) {
 
 }  // namespace
 
+// Qt's selection model, reduced to the current row: every selection command goes to the store,
+// and the model's own ranges stay empty. A command with Current replaces what the command
+// before it (since the last one without Current) did, as Qt's does for Shift-clicks and drags:
+// the rows that command touched get back their states from before it.
+class ListViewWidget::StoreSelectionModel : public QItemSelectionModel {
+ public:
+  explicit StoreSelectionModel(ListViewModel* model) : QItemSelectionModel(model), model_(model) {}
+
+  void select(const QModelIndex& index, SelectionFlags command) override {
+    select(index.isValid() ? QItemSelection(index, index) : QItemSelection(), command);
+  }
+
+  void select(const QItemSelection& selection, SelectionFlags command) override {
+    ListView* store = model_->Store();
+    if (store == nullptr || model_->InStoreChange()) return;
+    if (command & Clear) {
+      gesture_.clear();
+      store->SetAllSelected(false);
+    }
+    if (command & Current) {
+      Undo(*store);
+    } else {
+      gesture_.clear();
+    }
+    if (!(command & (Select | Deselect | Toggle))) return;
+    const int count = store->Count();
+    for (const QItemSelectionRange& range : selection) {
+      const int first = std::max(range.top() + 1, 1);
+      const int last = std::min(range.bottom() + 1, count);
+      if (first > last) continue;
+      Touched touched{first, std::vector<bool>(static_cast<std::size_t>(last - first + 1))};
+      for (int p = first; p <= last; ++p)
+        touched.before[static_cast<std::size_t>(p - first)] = store->Item(p).selected;
+      if (command & Toggle) {
+        // Runs of one state flip together.
+        int runStart = first;
+        for (int p = first; p <= last; ++p) {
+          const bool state = touched.before[static_cast<std::size_t>(p - first)];
+          if (p < last && touched.before[static_cast<std::size_t>(p + 1 - first)] == state) continue;
+          store->SetRangeSelected(runStart, p, !state);
+          runStart = p + 1;
+        }
+      } else {
+        store->SetRangeSelected(first, last, (command & Select) != 0);
+      }
+      gesture_.push_back(std::move(touched));
+    }
+  }
+
+  void reset() override {
+    gesture_.clear();
+    QItemSelectionModel::reset();
+  }
+
+  // The store's rows moved or went: what the last command touched is no longer where it was.
+  void Forget() { gesture_.clear(); }
+
+ private:
+  struct Touched {
+    int first;
+    std::vector<bool> before;
+  };
+
+  void Undo(ListView& store) {
+    for (auto it = gesture_.rbegin(); it != gesture_.rend(); ++it) {
+      const int last = it->first + static_cast<int>(it->before.size()) - 1;
+      if (last > store.Count()) continue;
+      int runStart = it->first;
+      for (int p = it->first; p <= last; ++p) {
+        const bool state = it->before[static_cast<std::size_t>(p - it->first)];
+        if (p < last && it->before[static_cast<std::size_t>(p + 1 - it->first)] == state) continue;
+        store.SetRangeSelected(runStart, p, state);
+        runStart = p + 1;
+      }
+    }
+    gesture_.clear();
+  }
+
+  ListViewModel* model_;
+  std::vector<Touched> gesture_;
+};
+
+// Paints a cell from the store: the row's selected state, the text laid out once and kept
+// (elided to the column's width when it does not fit), the focus frame of the current cell.
+class ListViewWidget::StoreItemDelegate : public QStyledItemDelegate {
+ public:
+  StoreItemDelegate(ListViewModel* model, QObject* parent)
+      : QStyledItemDelegate(parent), model_(model), texts_(kCachedTexts) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const ListView* store = model_->Store();
+    if (store == nullptr || index.row() >= store->Count()) return;
+    const ListItem& item = store->Item(index.row() + 1);
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+    if (item.selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    const std::string& text = index.column() == 0   ? item.text
+                              : index.column() == 1 ? item.subItem1
+                                                    : item.subItem2;
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    if (!text.empty()) {
+      const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+      const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+      if (area.width() > 0) {
+        const QStaticText& shown = Laid(text, area.width(), option.font);
+        const QSizeF size = shown.size();
+        const bool right = model_->ColumnAlignment(index.column()) & Qt::AlignRight;
+        const qreal x = right ? area.left() + area.width() - size.width() : area.left();
+        const qreal y = area.top() + (area.height() - size.height()) / 2;
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, item.selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->save();
+        painter->setClipRect(area, Qt::IntersectClip);
+        painter->drawStaticText(QPointF(x, y), shown);
+        painter->restore();
+      }
+    }
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      focus.rect = option.rect;
+      focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      focus.backgroundColor = option.palette.color(group, item.selected ? QPalette::Highlight : QPalette::Base);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+  }
+
+  void Forget() { texts_.clear(); }
+
+ private:
+  static constexpr int kCachedTexts = 8192;
+
+  // The text as shown in a column width wide: laid out once for each text and width.
+  const QStaticText& Laid(const std::string& text, int width, const QFont& font) const {
+    QString key = ui::ToQt(text);
+    key += QChar(0x1f);
+    key += QString::number(width);
+    if (const QStaticText* cached = texts_.object(key)) return *cached;
+    QString shown = ui::ToQt(text);
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(shown) > width) shown = metrics.elidedText(shown, Qt::ElideRight, width);
+    auto* laid = new QStaticText(shown);
+    laid->setTextFormat(Qt::PlainText);
+    laid->setPerformanceHint(QStaticText::AggressiveCaching);
+    laid->prepare(QTransform(), font);
+    texts_.insert(key, laid);
+    return *laid;
+  }
+
+  ListViewModel* model_;
+  mutable QCache<QString, QStaticText> texts_;
+};
+
 ListViewWidget::ListViewWidget(ListView& store, QWidget* parent)
     : QTableView(parent), model_(new ListViewModel(store, this)) {
   setModel(model_);
+  selection_ = new StoreSelectionModel(model_);
+  QItemSelectionModel* qtSelection = selectionModel();
+  setSelectionModel(selection_);
+  delete qtSelection;
+  delegate_ = new StoreItemDelegate(model_, this);
+  setItemDelegate(delegate_);
   setShowGrid(false);
   setWordWrap(false);
   setCornerButtonEnabled(false);
@@ -63,8 +238,6 @@ ListViewWidget::ListViewWidget(ListView& store, QWidget* parent)
   connect(columns, &QHeaderView::sectionClicked, this,
           [this](int logicalIndex) { emit ColumnClicked(logicalIndex + 1); });
 
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &ListViewWidget::TakeViewSelection);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) { TakeViewCurrent(current); });
   connect(model_, &ListViewModel::StoreSelectionChanged, this,
@@ -77,10 +250,23 @@ ListViewWidget::ListViewWidget(ListView& store, QWidget* parent)
   connect(model_, &ListViewModel::StoreRowsChanging, this, [this] {
     autoScrollOutsideStoreChanges_ = hasAutoScroll();
     setAutoScroll(false);
+    selection_->Forget();
   });
   connect(model_, &ListViewModel::StoreRowsChanged, this,
           [this] { setAutoScroll(autoScrollOutsideStoreChanges_); });
-  // A reset drops the view's selection and current row; the store still knows them.
+  // Which layout the change needs: rows appended at the end need only themselves laid out.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    if (last == model_->rowCount() - 1 && first > 0) {
+      if (appendedFrom_ < 0 || first < appendedFrom_) appendedFrom_ = first;
+    } else {
+      wholeLayout_ = true;
+    }
+  });
+  auto whole = [this] { wholeLayout_ = true; };
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, whole);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, whole);
+  connect(model_, &QAbstractItemModel::modelReset, this, whole);
+  // A reset drops the view's current row; the store still knows it.
   connect(model_, &QAbstractItemModel::modelReset, this, &ListViewWidget::ShowWholeStore);
   ShowWholeStore();
 }
@@ -90,90 +276,143 @@ void ListViewWidget::SetColumn(int column, const QString& header, Qt::Alignment 
   model_->SetColumn(column, header, alignment);
   if (width >= 0 && column >= 0 && column < ListViewModel::kColumnCount)
     this->header()->resizeSection(column, width);
-}
-
-QItemSelection ListViewWidget::Rows(int firstRow, int lastRow) const {
-  return QItemSelection(model_->index(firstRow, 0),
-                        model_->index(lastRow, ListViewModel::kColumnCount - 1));
-}
-
-void ListViewWidget::SelectWholeList() {
-  // Selecting over a selection of many separate ranges (what a sort leaves of a partly
-  // selected list) makes Qt compare every old range with every new one: time that grows with
-  // the square of the ranges. Cleared first, there is nothing to compare.
-  if (selectionModel()->hasSelection()) selectionModel()->clearSelection();
-  selectionModel()->select(Rows(0, model_->rowCount() - 1),
-                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  viewport()->update();
 }
 
 void ListViewWidget::selectAll() {
-  if (model_->rowCount() == 0) return;
-  SelectWholeList();
+  if (ListView* store = model_->Store()) store->SetAllSelected(true);
 }
 
-void ListViewWidget::ShowStoreSelection(int first, int last) {
-  const ListView* store = model_->Store();
-  if (takingView_ || store == nullptr) return;
-  showingStore_ = true;
-  const int count = store->Count();
-  if (store->SelectedCount() == count && count > 0) {
-    // All selected: one range, not one per run, so that select-all stays cheap everywhere.
-    SelectWholeList();
-  } else if (store->SelectedCount() == 0) {
-    selectionModel()->clearSelection();
+void ListViewWidget::SetAppendsDeferred(bool deferred) {
+  model_->SetAppendsDeferred(deferred);
+  if (!deferred) executeDelayedItemsLayout();
+}
+
+void ListViewWidget::ShowAppended() {
+  if (model_->ShowAppended()) executeDelayedItemsLayout();
+}
+
+void ListViewWidget::doItemsLayout() {
+  if (!wholeLayout_ && appendedFrom_ >= 0) {
+    // Only rows appended at the end: the scroll range grows, and the new rows that come into
+    // sight are painted; the rows already shown stay as they are on the screen.
+    updateGeometries();
+    UpdateRows(appendedFrom_, model_->rowCount() - 1);
   } else {
-    first = std::max(first, 1);
-    last = std::min(last, count);
-    QItemSelection selected;
-    QItemSelection deselected;
-    int runStart = first;
-    for (int p = first; p <= last; ++p) {
-      const bool state = store->Item(p).selected;
-      if (p < last && store->Item(p + 1).selected == state) continue;
-      (state ? selected : deselected).append(QItemSelectionRange(
-          model_->index(runStart - 1, 0), model_->index(p - 1, ListViewModel::kColumnCount - 1)));
-      runStart = p + 1;
-    }
-    if (!deselected.isEmpty())
-      selectionModel()->select(deselected,
-                               QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    if (!selected.isEmpty())
-      selectionModel()->select(selected, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTableView::doItemsLayout();
   }
-  showingStore_ = false;
+  appendedFrom_ = -1;
+  wholeLayout_ = false;
 }
 
-void ListViewWidget::TakeViewSelection(const QItemSelection& selected,
-                                       const QItemSelection& deselected) {
-  ListView* store = model_->Store();
-  // While the store changes its rows, the selection model only follows rows that come and
-  // go or move; the store already knows.
-  if (showingStore_ || store == nullptr || model_->InStoreChange()) return;
-  takingView_ = true;
-  const int count = store->Count();
-  auto take = [store, count](const QItemSelection& ranges, bool state) {
-    for (const QItemSelectionRange& range : ranges) {
-      const int first = std::max(range.top() + 1, 1);
-      const int last = std::min(range.bottom() + 1, count);
-      if (first <= last) store->SetRangeSelected(first, last, state);
-    }
-  };
-  take(deselected, false);
-  take(selected, true);
-  takingView_ = false;
+void ListViewWidget::UpdateRows(int firstRow, int lastRow) {
+  const int rowCount = model_->rowCount();
+  if (rowCount == 0 || firstRow > lastRow) return;
+  const int height = viewport()->height();
+  int top = rowAt(0);
+  int bottom = rowAt(height - 1);
+  if (top < 0) top = 0;
+  if (bottom < 0) bottom = rowCount - 1;
+  firstRow = std::max(firstRow, top);
+  lastRow = std::min(lastRow, bottom);
+  if (firstRow > lastRow) return;
+  const int y = rowViewportPosition(firstRow);
+  const int yEnd = rowViewportPosition(lastRow) + rowHeight(lastRow);
+  viewport()->update(QRect(0, y, viewport()->width(), yEnd - y));
 }
+
+bool ListViewWidget::StoreSelected(const QModelIndex& index) const {
+  const ListView* store = model_->Store();
+  return store != nullptr && index.isValid() && index.row() < store->Count() &&
+         store->Item(index.row() + 1).selected;
+}
+
+QItemSelectionModel::SelectionFlags ListViewWidget::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const {
+  using Flags = QItemSelectionModel;
+  const QItemSelectionModel::SelectionFlags rows = Flags::Rows;
+  Qt::KeyboardModifiers modifiers = event != nullptr && event->isInputEvent()
+                                        ? static_cast<const QInputEvent*>(event)->modifiers()
+                                        : QGuiApplication::keyboardModifiers();
+  if (event != nullptr) {
+    switch (event->type()) {
+      case QEvent::MouseMove:
+        if (modifiers & Qt::ControlModifier)
+          return (ctrlPressFlag_ != Flags::NoUpdate ? ctrlPressFlag_ | Flags::Current : Flags::ToggleCurrent) | rows;
+        break;
+      case QEvent::MouseButtonPress: {
+        const bool right = static_cast<const QMouseEvent*>(event)->button() & Qt::RightButton;
+        const bool shift = modifiers & Qt::ShiftModifier;
+        const bool control = modifiers & Qt::ControlModifier;
+        if ((shift || control) && right) return Flags::NoUpdate;
+        // A press on a selected entry leaves the selection to the release (a right-click
+        // keeps it, so the pop-up menu acts on every selected entry).
+        if (!shift && !control && StoreSelected(index)) return Flags::NoUpdate;
+        if (!index.isValid() && !right && !shift && !control) return Flags::Clear;
+        if (!index.isValid()) return Flags::NoUpdate;
+        if (control && !shift) {
+          ctrlPressFlag_ = StoreSelected(index) ? Flags::Deselect : Flags::Select;
+          return ctrlPressFlag_ | rows;
+        }
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        const bool right = static_cast<const QMouseEvent*>(event)->button() & Qt::RightButton;
+        const bool shift = modifiers & Qt::ShiftModifier;
+        const bool control = modifiers & Qt::ControlModifier;
+        if (((index.isValid() && index.row() == pressedRow_ && StoreSelected(index)) || !index.isValid()) &&
+            state() != DragSelectingState && !shift && !control && (!right || !index.isValid()))
+          return Flags::ClearAndSelect | rows;
+        return Flags::NoUpdate;
+      }
+      case QEvent::KeyPress:
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+          case Qt::Key_Backtab:
+            modifiers &= ~Qt::ShiftModifier;
+            [[fallthrough]];
+          case Qt::Key_Down:
+          case Qt::Key_Up:
+          case Qt::Key_Left:
+          case Qt::Key_Right:
+          case Qt::Key_Home:
+          case Qt::Key_End:
+          case Qt::Key_PageUp:
+          case Qt::Key_PageDown:
+          case Qt::Key_Tab:
+            if (modifiers & Qt::ControlModifier) return Flags::NoUpdate;
+            break;
+          case Qt::Key_Select:
+            return Flags::Toggle | rows;
+          case Qt::Key_Space:
+            return ((modifiers & Qt::ControlModifier) ? Flags::Toggle : Flags::Select) | rows;
+          default:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (modifiers & Qt::ShiftModifier) return Flags::SelectCurrent | rows;
+  if (modifiers & Qt::ControlModifier) return Flags::Toggle | rows;
+  if (state() == DragSelectingState) return Flags::Clear | Flags::SelectCurrent | rows;
+  return Flags::ClearAndSelect | rows;
+}
+
+void ListViewWidget::ShowStoreSelection(int first, int last) { UpdateRows(first - 1, last - 1); }
 
 void ListViewWidget::TakeViewCurrent(const QModelIndex& current) {
+  if (showingStore_) return;
   if (ListView* store = model_->Store())
     store->SetFocusedPosition(current.isValid() ? current.row() + 1 : 0);
 }
 
 void ListViewWidget::ShowWholeStore() {
+  viewport()->update();
   const ListView* store = model_->Store();
   if (store == nullptr) return;
-  if (store->Count() > 0) ShowStoreSelection(1, store->Count());
   const int focused = store->FocusedPosition();
-  if (focused > 0) {
+  if (focused > 0 && focused <= model_->rowCount()) {
     showingStore_ = true;
     selectionModel()->setCurrentIndex(model_->index(focused - 1, 0),
                                       QItemSelectionModel::NoUpdate);
@@ -187,7 +426,11 @@ void ListViewWidget::FitRowHeightToFont() {
 
 void ListViewWidget::changeEvent(QEvent* event) {
   QTableView::changeEvent(event);
-  if (event->type() == QEvent::FontChange) FitRowHeightToFont();
+  if (event->type() == QEvent::FontChange) {
+    wholeLayout_ = true;
+    delegate_->Forget();
+    FitRowHeightToFont();
+  }
 }
 
 QModelIndex ListViewWidget::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
@@ -200,8 +443,15 @@ QModelIndex ListViewWidget::moveCursor(CursorAction cursorAction, Qt::KeyboardMo
   }
 }
 
+void ListViewWidget::mousePressEvent(QMouseEvent* event) {
+  pressedRow_ = indexAt(event->position().toPoint()).row();
+  ctrlPressFlag_ = QItemSelectionModel::NoUpdate;
+  QTableView::mousePressEvent(event);
+}
+
 void ListViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   QTableView::mouseReleaseEvent(event);
+  ctrlPressFlag_ = QItemSelectionModel::NoUpdate;
   emit MouseButtonReleased(event->button(), event->globalPosition().toPoint());
 }
 

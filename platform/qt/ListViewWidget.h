@@ -9,16 +9,22 @@
 //
 // Built for long lists: a table view (a tree view lays out every row again whenever rows are
 // added, which an add operation does between every 15 entries), rows of one fixed height, no
-// per-row sizing, select-all as one range.
+// per-row sizing. The selection lives in the store alone: Qt's selection model is replaced by
+// one that turns every selection command (clicks, Shift/Ctrl-clicks, drags, keys, Ctrl+A)
+// into the store's selected states and keeps no ranges of its own, and the rows are painted
+// with the store's selected state. A selection scattered over a million entries (what sorting
+// a partly selected list leaves) therefore costs a sort, a scroll or a repaint nothing more
+// than one range does. Texts are drawn from a cache of laid-out texts, so a repaint of rows
+// already seen shapes no text again. Rows appended while appends are deferred (see
+// ListViewModel) are laid out and painted alone: the rows already shown are not repainted.
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPoint>
+#include <QItemSelectionModel>
 #include <QTableView>
 
 #include "platform/ListView.h"
 #include "platform/qt/ListViewModel.h"
-
-class QItemSelection;
 
 namespace platform {
 
@@ -37,8 +43,19 @@ class ListViewWidget : public QTableView {
   // The column headers.
   QHeaderView* header() const { return horizontalHeader(); }
 
-  // Ctrl+A and callers: the whole list as one selection range, however long it is.
+  // Ctrl+A and callers: every entry of the store selected, in one notification.
   void selectAll() override;
+
+  // While an add operation lists entries: appended entries are held back until ShowAppended,
+  // which lays them out and paints them together (see ListViewModel::SetAppendsDeferred).
+  void SetAppendsDeferred(bool deferred);
+  void ShowAppended();
+
+  // Qt asks the view how to change the selection for each input event; the answers are those
+  // of an extended-selection list, read against the store's selected states.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
+  void doItemsLayout() override;
 
  signals:
   // A click on a column header; column is 1-based (1 the text, 2 and 3 the sub-items).
@@ -54,6 +71,7 @@ class ListViewWidget : public QTableView {
   void FilesDropped(const QMimeData* data);
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -65,19 +83,30 @@ class ListViewWidget : public QTableView {
   void changeEvent(QEvent* event) override;
 
  private:
+  class StoreSelectionModel;
+  class StoreItemDelegate;
+
   void ShowStoreSelection(int first, int last);
-  void TakeViewSelection(const QItemSelection& selected, const QItemSelection& deselected);
   void TakeViewCurrent(const QModelIndex& current);
   void ShowWholeStore();
-  QItemSelection Rows(int firstRow, int lastRow) const;
-  void SelectWholeList();
+  void UpdateRows(int firstRow, int lastRow);
+  bool StoreSelected(const QModelIndex& index) const;
   void FitRowHeightToFont();
 
   ListViewModel* model_;
-  // Set while one side is being written from the other, so the echo is not written back.
+  StoreSelectionModel* selection_;
+  StoreItemDelegate* delegate_;
+  // Set while the store's focus is being shown, so the echo is not written back.
   bool showingStore_ = false;
-  bool takingView_ = false;
   bool autoScrollOutsideStoreChanges_ = true;
+  // What the next items layout must do: only the rows from appendedFrom_ on are new (the
+  // cheap layout), or anything else changed as well (the whole layout).
+  int appendedFrom_ = -1;
+  bool wholeLayout_ = true;
+  // The row the last mouse press was on, and the state a Ctrl-press gave it (a Ctrl-drag
+  // gives the rows it passes the same).
+  int pressedRow_ = -1;
+  mutable QItemSelectionModel::SelectionFlags ctrlPressFlag_ = QItemSelectionModel::NoUpdate;
 };
 
 }  // namespace platform

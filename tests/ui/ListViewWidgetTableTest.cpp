@@ -11,7 +11,9 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ui/PaintedSelection.h"
 #include "platform/ListView.h"
 #include "platform/qt/ListViewWidget.h"
 
@@ -82,7 +84,18 @@ TEST_F(ListViewWidgetKeys, SelectingAllOverAScatteredSelectionSelectsEveryEntry)
   store.SetSorted(true);
   store.SetSorted(false);
   ASSERT_EQ(store.SelectedCount(), 100);
-  ASSERT_GT(list->selectionModel()->selection().size(), 10) << "the sort should scatter the selection";
+  int runs = 0;
+  for (int p = 1; p <= store.Count(); ++p)
+    runs += store.Item(p).selected && (p == 1 || !store.Item(p - 1).selected);
+  ASSERT_GT(runs, 10) << "the sort should scatter the selection";
+  {
+    const testsupport::PaintedRows painted = testsupport::PaintedSelection(*list);
+    ASSERT_GT(painted.inSight.size(), 5u);
+    std::vector<int> expected;
+    for (int p : painted.inSight)
+      if (store.Item(p).selected) expected.push_back(p);
+    EXPECT_EQ(painted.selected, expected) << "the scattered selection as painted";
+  }
 
   for (bool fromView : {true, false}) {
     SCOPED_TRACE(fromView ? "Ctrl+A in the view" : "select all in the store");
@@ -94,8 +107,10 @@ TEST_F(ListViewWidgetKeys, SelectingAllOverAScatteredSelectionSelectsEveryEntry)
       store.SetAllSelected(true);
     }
     EXPECT_EQ(store.SelectedCount(), 200);
-    EXPECT_EQ(list->selectionModel()->selection().size(), 1);
-    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 200);
+    const testsupport::PaintedRows painted = testsupport::PaintedSelection(*list);
+    ASSERT_GT(painted.inSight.size(), 5u);
+    EXPECT_EQ(painted.selected, painted.inSight);
+    EXPECT_TRUE(list->selectionModel()->selection().isEmpty()) << "Qt keeps no ranges of its own";
   }
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/PaintedSelection.h"
 #include "platform/ListView.h"
 
 namespace {
@@ -50,11 +51,11 @@ std::vector<int> StoreSelection(const ListView& store) {
   return positions;
 }
 
-std::vector<int> ViewSelection(const ListViewWidget& list) {
-  std::vector<int> positions;
-  for (int row = 0; row < list.model()->rowCount(); ++row)
-    if (list.selectionModel()->isRowSelected(row, QModelIndex())) positions.push_back(row + 1);
-  return positions;
+// The rows the view paints as selected; every row of these short lists is in sight.
+std::vector<int> ViewSelection(ListViewWidget& list) {
+  const testsupport::PaintedRows painted = testsupport::PaintedSelection(list);
+  EXPECT_EQ(static_cast<int>(painted.inSight.size()), list.model()->rowCount()) << "rows out of sight";
+  return painted.selected;
 }
 
 // A window holding a line edit and the list over a store of five items, texts e..a.
@@ -111,11 +112,44 @@ TEST_F(ListViewWidgetTest, ClicksSelectInTheStore) {
   EXPECT_EQ(ViewSelection(*list), StoreSelection(store));
 }
 
-TEST_F(ListViewWidgetTest, CtrlASelectsAllInTheStoreAsOneRange) {
+TEST_F(ListViewWidgetTest, CtrlASelectsAllInTheStoreAndQtKeepsNoRanges) {
   Click(2);
   QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(store.SelectedCount(), 5);
-  EXPECT_EQ(list->selectionModel()->selection().size(), 1);
+  EXPECT_EQ(ViewSelection(*list), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(list->selectionModel()->selection().isEmpty());
+}
+
+// Shift-clicks and Ctrl-clicks replace and toggle in the store as in a report view, and the
+// painted rows follow: a Shift-click after another replaces the range the first one made.
+TEST_F(ListViewWidgetTest, ShiftAndCtrlClicksEditTheStoresSelection) {
+  Click(0);
+  Click(2, Qt::ShiftModifier);
+  EXPECT_EQ(StoreSelection(store), (std::vector<int>{1, 2, 3}));
+  Click(1, Qt::ShiftModifier);  // from the same anchor: 1..2
+  EXPECT_EQ(StoreSelection(store), (std::vector<int>{1, 2}));
+  Click(4, Qt::ControlModifier);
+  EXPECT_EQ(StoreSelection(store), (std::vector<int>{1, 2, 5}));
+  Click(0, Qt::ControlModifier);
+  EXPECT_EQ(StoreSelection(store), (std::vector<int>{2, 5}));
+  EXPECT_EQ(ViewSelection(*list), StoreSelection(store));
+  // Shift+Down from the anchor the last Ctrl-click set (1) takes the place of what that
+  // click did: 1..2 selected, 5 kept.
+  QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(StoreSelection(store), (std::vector<int>{1, 2, 5}));
+  QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);  // toggles the focused entry
+  EXPECT_EQ(StoreSelection(store), (std::vector<int>{1, 5}));
+  EXPECT_EQ(ViewSelection(*list), StoreSelection(store));
+
+  // A right-click on a selected entry keeps the whole selection (for the pop-up menu); a
+  // click on the empty space below the rows clears it.
+  store.SetAllSelected(true);
+  QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, RowPoint(3));
+  EXPECT_EQ(store.SelectedCount(), 5);
+  const QPoint below(30, list->visualRect(list->model()->index(4, 0)).bottom() + 40);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+  EXPECT_EQ(store.SelectedCount(), 0);
+  EXPECT_TRUE(ViewSelection(*list).empty());
 }
 
 TEST_F(ListViewWidgetTest, SelectingInTheStoreShowsInTheView) {
@@ -123,7 +157,6 @@ TEST_F(ListViewWidgetTest, SelectingInTheStoreShowsInTheView) {
   EXPECT_EQ(ViewSelection(*list), (std::vector<int>{3}));
   store.SetAllSelected(true);
   EXPECT_EQ(ViewSelection(*list), (std::vector<int>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(list->selectionModel()->selection().size(), 1);
   store.SetRangeSelected(2, 4, false);
   EXPECT_EQ(ViewSelection(*list), (std::vector<int>{1, 5}));
   // The view's echo did not write anything back.
