@@ -1,16 +1,18 @@
 // quillmo_bench_add: one add operation as the window runs it, without the window.
 //
-//   quillmo_bench_add [--threads N] [--check] [--phases] [--delete all|top] DIR
+//   quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top] DIR
 //
-// Runs AddAllSubFolder on DIR with every filter off, every folder going into the real list
+// Runs AddAllSubFolder on DIR with every filter off (--first-run-filters: with the filters a
+// first run of the program writes, as the window benchmark runs), every folder going into the real list
 // store, and prints the number of folders listed and the total size of DIR. --threads sets
 // how many threads sum sizes (default: the processors this process may run on). --check
 // then compares the size of every listed folder with an independent sum (a plain recursive
 // walk by path that stats every entry) and fails when one differs. --phases prints (to
 // stderr) how long the first size took, which sums the whole tree, and how long the walk
-// after it took, which answers from what that sum kept. --delete then deletes DIR from the
-// disk through the engine's DeleteFolder with every entry selected (all) or only DIR's own
-// (top), and prints (to stderr) how long that took: the same folders either way.
+// after it took, which answers from what that sum kept, and the whole add's time. --delete then
+// deletes DIR from the disk through the engine's DeleteFolder with every entry selected (all)
+// or only DIR's own (top), and prints (to stderr) how long that took: the same folders either
+// way.
 #include <dirent.h>
 #include <time.h>
 #include <sys/stat.h>
@@ -40,11 +42,14 @@ double Now() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-engine::Settings NoFilters() {
+// Every filter off, or (firstRun) the filters a first run of the program writes: only the
+// system-folder filter on, which reads every folder's attributes.
+engine::Settings Filters(bool firstRun) {
   engine::Settings op;
   for (const char* key : {"byte_min", "byte_max", "flr_readonly", "flr_hidden", "flr_system"}) {
     op.Set(key, std::int64_t{0});
   }
+  if (firstRun) op.Set("flr_system", std::int64_t{1});
   for (const char* key : {"size_min", "size_max", "nodir", "noname"}) op.Set(key, std::string());
   return op;
 }
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
   bool check = false;
   bool phases = false;
   std::string deleteMode;
+  bool firstRun = false;
   std::string dir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -106,18 +112,20 @@ int main(int argc, char** argv) {
       check = true;
     } else if (arg == "--phases") {
       phases = true;
+    } else if (arg == "--first-run-filters") {
+      firstRun = true;
     } else if (arg == "--delete" && i + 1 < argc && (std::strcmp(argv[i + 1], "all") == 0 ||
                                                        std::strcmp(argv[i + 1], "top") == 0)) {
       deleteMode = argv[++i];
     } else if (dir.empty() && !arg.empty() && arg[0] != '-') {
       dir = arg;
     } else {
-      std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] [--delete all|top] DIR\n");
+      std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top] DIR\n");
       return 2;
     }
   }
   if (dir.empty()) {
-    std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] [--delete all|top] DIR\n");
+    std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top] DIR\n");
     return 2;
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -132,13 +140,14 @@ int main(int argc, char** argv) {
   view.Adding = [&](const std::string&) {
     if (++added == 1) firstAdded = Now();
   };
-  const engine::Settings op = NoFilters();
+  const engine::Settings op = Filters(firstRun);
   const double start = Now();
   try {
     view.AddAllSubFolder(dir, op);
     if (phases) {
-      std::fprintf(stderr, "first size %.1f ms, walk after it %.1f ms\n", (firstAdded - start) * 1e3,
-                   (Now() - firstAdded) * 1e3);
+      const double end = Now();
+      std::fprintf(stderr, "first size %.1f ms, walk after it %.1f ms, add %.1f ms\n", (firstAdded - start) * 1e3,
+                   (end - firstAdded) * 1e3, (end - start) * 1e3);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quillmo_bench_add: %s\n", error.what());

@@ -3,6 +3,7 @@
 //   quillmo_bench_tree wide DIR   ~20,000 folders, ~200,000 files, depth 4
 //   quillmo_bench_tree deep DIR   ~20,000 folders, ~100,000 files, depth 14
 //   quillmo_bench_tree flat DIR   one folder of 200,000 files beside a few small ones
+//   quillmo_bench_tree big DIR    ~100,000 folders, ~200,000 files, depth 5 (the window's long add)
 //
 // DIR must not exist yet. Folder names mix Japanese text (full- and half-width), blanks and
 // brackets; some folders start with a dot, some are named "System Volume Information" (the
@@ -148,7 +149,7 @@ void FillFlat(int dirFd, const std::string& path, Random& random, Counts& counts
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: quillmo_bench_tree wide|deep|flat DIR\n");
+    std::fprintf(stderr, "usage: quillmo_bench_tree wide|deep|flat|big DIR\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -159,14 +160,16 @@ int main(int argc, char** argv) {
     shape = {{10, 11, 12, 14}, 10};
   } else if (kind == "deep") {
     shape = {{4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1}, 5};
+  } else if (kind == "big") {
+    shape = {{10, 10, 10, 10, 9}, 2};
   } else if (kind != "flat") {
-    std::fprintf(stderr, "quillmo_bench_tree: unknown tree \"%s\" (wide, deep or flat)\n", kind.c_str());
+    std::fprintf(stderr, "quillmo_bench_tree: unknown tree \"%s\" (wide, deep, flat or big)\n", kind.c_str());
     return 2;
   }
   if (::mkdir(top.c_str(), 0755) != 0) Fail("mkdir", top);
   int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) Fail("open", top);
-  Random random(kind == "wide" ? 1 : kind == "deep" ? 2 : 3);
+  Random random(kind == "wide" ? 1 : kind == "deep" ? 2 : kind == "big" ? 4 : 3);
   Counts counts;
   counts.folders = 1;
   if (kind == "flat") {

@@ -9,6 +9,8 @@
 // and deletion refuses it. Any length the file system allows works, also beyond what the
 // system takes in one call. Every operation that cannot answer truthfully throws FsError;
 // none returns a made-up value.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,18 @@ inline constexpr int kAttrHidden = 2;
 inline constexpr int kAttrSystem = 4;
 
 class FileSystem;
+
+// How far an add operation's work on the disk has come, for a progress display.
+struct FsProgress {
+  enum class Stage {
+    kSumming,  // a folder's subtree is being summed; folders = folders read so far
+    kSummed,   // that sum is done; folders = the folders of the summed subtree
+    kListing,  // the walk asked for a folder's subfolders; folders = how many since kSummed
+  };
+  Stage stage;
+  std::size_t folders;
+};
+using FsProgressHook = std::function<void(const FsProgress&)>;
 
 // A drive: on Linux a mount point, on Windows a lettered drive. A light handle; every
 // property is read anew from the system when asked.
@@ -108,6 +122,12 @@ class FileSystem {
   // Outside such a scope every size is read fresh.
   virtual void BeginSizeCache() const {}
   virtual void EndSizeCache() const {}
+
+  // Told, between Begin and End of a size cache, how far the work has come: while a subtree
+  // is summed every few tens of milliseconds (on the thread that asked for the size, between
+  // pieces of its own share of the work), when the sum is done, and whenever the walk is given
+  // a folder's subfolders from it. The hook must not call this service. Empty: nothing told.
+  virtual void SetProgressHook(FsProgressHook hook) const { (void)hook; }
 };
 
 // Keeps a size cache open for one add operation.

@@ -56,6 +56,7 @@ class PosixFileSystem : public FileSystem {
   // through the service drops what was kept.
   void BeginSizeCache() const override { sizeCache_.Begin(); }
   void EndSizeCache() const override { sizeCache_.End(); }
+  void SetProgressHook(FsProgressHook hook) const override { sizeCache_.SetProgressHook(std::move(hook)); }
 
  private:
   const Sources sources_;

@@ -106,9 +106,14 @@ double SizeCache::FolderSize(const std::string& path, const std::function<Unique
   if (folder == nullptr) {
     UniqueFd fd = open();
     if (!sizer_) sizer_ = std::make_unique<SubtreeSizer>(SizeWorkerCount());
-    std::unique_ptr<SizedTree> tree = sizer_->Sum(fd.Get(), tidy);
+    std::function<void(std::size_t)> summing;
+    if (progress_ && depth_ > 0)
+      summing = [this](std::size_t read) { progress_(FsProgress{FsProgress::Stage::kSumming, read}); };
+    std::unique_ptr<SizedTree> tree = sizer_->Sum(fd.Get(), tidy, summing);
     folder = &tree->Top();
     if (depth_ > 0) {
+      listed_ = 0;
+      if (progress_) progress_(FsProgress{FsProgress::Stage::kSummed, tree->FolderCount()});
       tops_.insert_or_assign(tidy, folder);
       trees_.push_back(std::move(tree));
       lastPath_ = tidy;
@@ -140,7 +145,13 @@ std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::str
   paths.reserve(folder->children.size());
   // A complete listing has only summed subfolders (SizedFolder::children).
   for (const SizedFolder* child : folder->children) paths.push_back(SubPath(tidy, child->name));
+  if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
   return paths;
+}
+
+void SizeCache::SetProgressHook(FsProgressHook hook) {
+  std::lock_guard lock(mutex_);
+  progress_ = std::move(hook);
 }
 
 std::size_t SizeCache::FolderCount() const {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/posix/SizedTree.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -54,6 +55,9 @@ class SizeCache {
   // when a tree summed in this scope knows them exactly; otherwise nothing.
   std::optional<std::vector<std::string>> SubFolderPaths(const std::string& path);
 
+  // Told of each sum's progress and of every listing answered (FileSystem::SetProgressHook).
+  void SetProgressHook(FsProgressHook hook);
+
   // Directories held in all trees (for the benchmarks' figures).
   std::size_t FolderCount() const;
 
@@ -70,6 +74,8 @@ class SizeCache {
 
   mutable std::mutex mutex_;
   int depth_ = 0;
+  FsProgressHook progress_;
+  std::size_t listed_ = 0;  // listings answered since the last sum
   std::unique_ptr<SubtreeSizer> sizer_;
   std::vector<std::unique_ptr<SizedTree>> trees_;
   // The top of each tree, by its tidied path.

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdint>
@@ -222,15 +224,40 @@ class SubtreeSizer::Pool {
     std::size_t inlineFiles = 0;  // files a directory's reader stats itself before batching
     std::mutex failureMutex;
     std::exception_ptr failure;
+    std::atomic<std::size_t> foldersRead{0};
   };
 
+  static constexpr std::chrono::milliseconds kProgressInterval{30};
+
   // Sums the tree below top (whose fd is set) with the calling thread as worker 0.
-  void Run(Job& job, SizedFolder& top) {
+  void Run(Job& job, SizedFolder& top, const std::function<void(std::size_t)>& progress) {
     std::unique_lock lock(mutex_);
     job_ = &job;
     stack_.push_back(Task{&top, nullptr});
+    auto nextTell = std::chrono::steady_clock::now() + kProgressInterval;
+    auto tell = [&] {
+      lock.unlock();
+      try {
+        progress(job.foldersRead.load(std::memory_order_relaxed));
+      } catch (...) {
+        std::lock_guard failureLock(job.failureMutex);
+        if (!job.failure) job.failure = std::current_exception();
+      }
+      lock.lock();
+      nextTell = std::chrono::steady_clock::now() + kProgressInterval;
+    };
+    auto ready = [&] { return !stack_.empty() || busy_ == 0; };
     for (;;) {
-      wake_.wait(lock, [&] { return !stack_.empty() || busy_ == 0; });
+      if (progress) {
+        if (!wake_.wait_until(lock, nextTell, ready)) {
+          tell();
+          continue;
+        }
+        if (std::chrono::steady_clock::now() >= nextTell) tell();
+        if (!ready()) continue;
+      } else {
+        wake_.wait(lock, ready);
+      }
       if (stack_.empty()) break;
       Task task = stack_.back();
       stack_.pop_back();
@@ -290,6 +317,7 @@ class SubtreeSizer::Pool {
   // Returns the folder's only subfolder when the caller is to read it next, else null.
   SizedFolder* ReadFolder(SizedFolder& folder, int index) {
     Job& job = *job_;
+    job.foldersRead.fetch_add(1, std::memory_order_relaxed);
     if (folder.parent != nullptr) {
       SizedFolder& parent = *folder.parent;
       int fd = ::openat(parent.fd, folder.name.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -476,7 +504,8 @@ SubtreeSizer::~SubtreeSizer() = default;
 
 int SubtreeSizer::Threads() const { return pool_->Threads(); }
 
-std::unique_ptr<SizedTree> SubtreeSizer::Sum(int topFd, const std::string& topPath) {
+std::unique_ptr<SizedTree> SubtreeSizer::Sum(int topFd, const std::string& topPath,
+                                             const std::function<void(std::size_t)>& progress) {
   struct stat st {};
   if (::fstat(topFd, &st) != 0) throw SystemError(topPath, errno);
   Pool::Job job;
@@ -492,7 +521,7 @@ std::unique_ptr<SizedTree> SubtreeSizer::Sum(int topFd, const std::string& topPa
   top.ownsFd = false;
   tree->SetTop(top);
   job.tree = tree.get();
-  pool_->Run(job, top);
+  pool_->Run(job, top, progress);
   return tree;
 }
 

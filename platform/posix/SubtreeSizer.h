@@ -21,6 +21,8 @@
 // operation gets workers without it). The calling thread works too: one thread means no
 // extra thread at all. A directory with very many files is stat'ed in batches spread over
 // the pool, so one huge folder does not hold the others up.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,8 +46,11 @@ class SubtreeSizer {
 
   // Sums the tree below topFd (an open directory; it stays the caller's). topPath names it in
   // an error. Throws FsError only when topFd itself cannot be examined; a failure below is
-  // kept in the tree (SizedFolder::failure). One sum at a time.
-  std::unique_ptr<SizedTree> Sum(int topFd, const std::string& topPath);
+  // kept in the tree (SizedFolder::failure). One sum at a time. progress, when given, is
+  // called on the calling thread every few tens of milliseconds with the directories read so
+  // far, between the pieces of work the calling thread does itself.
+  std::unique_ptr<SizedTree> Sum(int topFd, const std::string& topPath,
+                                 const std::function<void(std::size_t)>& progress = {});
 
  private:
   class Pool;

@@ -288,8 +288,10 @@ void ListViewWidget::SetAppendsDeferred(bool deferred) {
   if (!deferred) executeDelayedItemsLayout();
 }
 
-void ListViewWidget::ShowAppended() {
-  if (model_->ShowAppended()) executeDelayedItemsLayout();
+bool ListViewWidget::ShowAppended() {
+  if (!model_->ShowAppended()) return false;
+  executeDelayedItemsLayout();
+  return true;
 }
 
 void ListViewWidget::doItemsLayout() {

@@ -49,7 +49,7 @@ class ListViewWidget : public QTableView {
   // While an add operation lists entries: appended entries are held back until ShowAppended,
   // which lays them out and paints them together (see ListViewModel::SetAppendsDeferred).
   void SetAppendsDeferred(bool deferred);
-  void ShowAppended();
+  bool ShowAppended();  // true when there were entries to show
 
   // Qt asks the view how to change the selection for each input event; the answers are those
   // of an extended-selection list, read against the store's selected states.

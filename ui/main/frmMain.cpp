@@ -16,6 +16,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/QtText.h"
 #include "ui/dialogs/frmOptions.h"
+#include "ui/main/AddingRepaints.h"
 #include "ui/main/PictureButton.h"
 
 namespace ui {
@@ -39,6 +40,7 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   flv->ListViewObject(listStore_.get());
   flv->Adding = [this](const std::string& path) { OnAdding(path); };
   flv->ApplyListView = [this] { OnApplyListView(); };
+  fileSystem_->SetProgressHook([this](const platform::FsProgress& progress) { OnFsProgress(progress); });
   OptionsForm = new frmOptions(this);
   myMdl = std::make_unique<settings::QtMyMdl>(
       settingsFile.isEmpty() ? settings::QtMyMdl::DefaultSettingsFilePath() : FromQt(settingsFile));
@@ -71,6 +73,7 @@ frmMain::~frmMain() {
   // The engine and the store go before the child widgets; the list view is told by the
   // store (ListViewObserver::StoreDestroyed) and shows nothing from then on.
   ending_ = true;
+  fileSystem_->SetProgressHook({});
 }
 
 platform::ListView& frmMain::ListItems() const { return *listStore_; }

@@ -17,11 +17,13 @@
 // tests. Everything runs on the user-interface thread; the window yields to pending events
 // only at the start of each layout pass, once after an add through the picker has swapped
 // its buttons, and at every 15th folder counted while an add runs.
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,7 @@ namespace engine {
 class FolderView;
 }
 namespace platform {
+struct FsProgress;
 class FileSystem;
 class FolderTrash;
 class ListView;
@@ -58,6 +61,7 @@ class QtMyMdl;
 
 namespace ui {
 
+class AddingRepaints;
 class PictureButton;
 class frmAbout;
 class frmOptions;
@@ -85,7 +89,9 @@ class frmMain : public QMainWindow {
   QStatusBar* StatusBar1 = nullptr;
   QLabel* Panel1 = nullptr;           // status panel 1: the folder count
   QLabel* Panel2 = nullptr;           // status panel 2: the path being added
-  QProgressBar* ProgressBar1 = nullptr;  // hidden; nothing shows it
+  // Hidden while idle; shown during an add that runs longer than ProgressDelayMs: a busy
+  // indicator while the sizes are summed, then the share of the summed folders walked.
+  QProgressBar* ProgressBar1 = nullptr;
   QFrame* Line1 = nullptr;            // separator along the top edge
 
   // --- Menus, under their designed names (frmMainCommands.cpp) ---
@@ -123,6 +129,7 @@ class frmMain : public QMainWindow {
   // --- State ---
   std::unique_ptr<engine::FolderView> flv;  // the one engine, bound to ListView1
   double FolderCount = 0.0;                 // the count panel 1 shows
+  int ProgressDelayMs = 500;                // how long an add runs before ProgressBar1 shows
   frmOptions* OptionsForm = nullptr;        // the one options dialog, hidden until shown
   // The settings store over OptionsForm's controls: the settings map the adds read, the
   // folder picker, opening folders.
@@ -198,6 +205,12 @@ class frmMain : public QMainWindow {
   void RunAdd(const std::string& path);
   void AddDroppedUrls(const QList<QUrl>& urls);
   void OnAdding(const std::string& path);
+  void BeginAdding();
+  void EndAdding();
+  void OnFsProgress(const platform::FsProgress& progress);
+  bool ProgressDue() const;
+  void ShowWalkProgress();
+  void FinishProgress();
   void OnApplyListView();
   void SetCountText(double count);
   // frmMainCommands.cpp: wires Command3..Command6, the menus and the pop-up menu.
@@ -217,6 +230,11 @@ class frmMain : public QMainWindow {
   bool adding_ = false;
   QSize laidOutFrame_;  // the window manager's frame the last layout ran with
   bool ending_ = false;
+  // While an add runs: its repaints, its clock, and what the progress bar shows.
+  std::unique_ptr<AddingRepaints> repaints_;
+  QElapsedTimer addClock_;
+  std::size_t progressTotal_ = 0;   // folders of the last sum; 0 while summing
+  std::size_t progressListed_ = 0;  // folders the walk listed since
   // Shows the engine's delete and attribute dialogs over this window.
   DialogPrompts prompts_{this};
   frmAbout* about_ = nullptr;  // the one about dialog, a child of this window once made

@@ -5,15 +5,27 @@
 // An add ends normally, stopped, or with an error. In every case the entries added so far
 // stay, panel 2 is cleared and the buttons return to idle; an error is then told to the user
 // in one message naming the folder (or the setting) and the reason.
+//
+// While an add runs, the window paints at most about 30 times a second (AddingRepaints): the
+// count and the path are set for every folder and every 15th as always, the yields run every
+// pending event as always, but what they changed is painted together at the next frame. An
+// add that runs longer than ProgressDelayMs shows ProgressBar1: moving as a busy indicator
+// while the file-system service sums the sizes (the window then repaints, but takes no input:
+// clicks wait for the walk's first yield), and then the share of the summed folders the walk
+// has listed; at the end of a walk that was not stopped it reaches 100, and it is hidden
+// whenever the add ends.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -28,6 +40,7 @@
 #include "platform/PathForm.h"
 #include "settings/qt/QtMyMdl.h"
 #include "ui/QtText.h"
+#include "ui/main/AddingRepaints.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
 
@@ -35,26 +48,19 @@ namespace ui {
 
 namespace {
 
-// Ends an add whatever way it ends: panel 2 cleared, the buttons back to idle.
+// Ends an add whatever way it ends: panel 2 cleared, the buttons back to idle, the progress
+// bar hidden, what the add changed painted.
 class AddingScope {
  public:
-  AddingScope(bool& adding, QLabel* panel2, const std::function<void(bool)>& showButtons)
-      : adding_(adding), panel2_(panel2), showButtons_(showButtons) {
-    adding_ = true;
-    showButtons_(true);
+  AddingScope(const std::function<void()>& begin, const std::function<void()>& end) : end_(end) {
+    begin();
   }
-  ~AddingScope() {
-    panel2_->setText(QString());
-    showButtons_(false);
-    adding_ = false;
-  }
+  ~AddingScope() { end_(); }
   AddingScope(const AddingScope&) = delete;
   AddingScope& operator=(const AddingScope&) = delete;
 
  private:
-  bool& adding_;
-  QLabel* panel2_;
-  std::function<void(bool)> showButtons_;
+  std::function<void()> end_;
 };
 
 // Runs an add; what ended it early, as the one line the user is shown.
@@ -105,6 +111,82 @@ void frmMain::RunAdd(const std::string& path) {
   } else {
     flv->AddAllSubFolder(path, op);
   }
+  if (!flv->StopFlag()) FinishProgress();
+}
+
+void frmMain::BeginAdding() {
+  adding_ = true;
+  ShowAddingButtons(true);
+  addClock_.start();
+  progressTotal_ = 0;
+  progressListed_ = 0;
+  repaints_ = std::make_unique<AddingRepaints>(*this, *ListView1, std::vector<QWidget*>{StatusBar1});
+}
+
+void frmMain::EndAdding() {
+  Panel2->setText(QString());
+  ShowAddingButtons(false);
+  ProgressBar1->hide();
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->reset();
+  ProgressBar1->setToolTip(QString());
+  repaints_.reset();  // shows the last entries and paints the window as the add leaves it
+  adding_ = false;
+}
+
+bool frmMain::ProgressDue() const {
+  return ProgressBar1->isVisible() || addClock_.elapsed() >= ProgressDelayMs;
+}
+
+// The share of the summed folders the walk has listed, below 100 until the walk is done.
+void frmMain::ShowWalkProgress() {
+  if (progressTotal_ == 0 || !ProgressDue()) return;
+  if (ProgressBar1->maximum() != 100) ProgressBar1->setRange(0, 100);
+  const auto percent = static_cast<int>(std::min<std::size_t>(99, progressListed_ * 100 / progressTotal_));
+  if (ProgressBar1->value() != percent) {
+    ProgressBar1->setValue(percent);
+    ProgressBar1->setToolTip(QStringLiteral("%1 / %2 個のﾌｫﾙﾀﾞ").arg(progressListed_).arg(progressTotal_));
+  }
+  if (!ProgressBar1->isVisible()) {
+    ProgressBar1->show();
+    ProgressBar1->raise();
+  }
+}
+
+void frmMain::FinishProgress() {
+  if (!ProgressBar1->isVisible() || progressTotal_ == 0) return;
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(100);
+}
+
+void frmMain::OnFsProgress(const platform::FsProgress& progress) {
+  if (!adding_ || ending_) return;
+  switch (progress.stage) {
+    case platform::FsProgress::Stage::kSumming:
+      progressTotal_ = 0;
+      if (ProgressDue()) {
+        if (ProgressBar1->maximum() != 0) ProgressBar1->setRange(0, 0);  // busy
+        ProgressBar1->setToolTip(
+            QStringLiteral("フォルダのサイズを集計しています（%1 個のﾌｫﾙﾀﾞを読み込みました）").arg(progress.folders));
+        if (!ProgressBar1->isVisible()) {
+          ProgressBar1->show();
+          ProgressBar1->raise();
+        }
+      }
+      // The window repaints (the busy bar moves) but takes no input: a click waits for the
+      // walk's first yield, the only place where the add takes events.
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      break;
+    case platform::FsProgress::Stage::kSummed:
+      progressTotal_ = progress.folders;
+      progressListed_ = 0;
+      if (ProgressBar1->isVisible()) ShowWalkProgress();
+      break;
+    case platform::FsProgress::Stage::kListing:
+      progressListed_ = progress.folders;
+      if (ProgressBar1->isVisible()) ShowWalkProgress();
+      break;
+  }
 }
 
 void frmMain::AddThroughPicker() {
@@ -118,7 +200,7 @@ void frmMain::AddThroughPicker() {
 
   std::optional<QString> failure;
   {
-    AddingScope scope(adding_, Panel2, [this](bool adding) { ShowAddingButtons(adding); });
+    AddingScope scope([this] { BeginAdding(); }, [this] { EndAdding(); });
     QCoreApplication::processEvents();
     failure = RunGuarded([&] { RunAdd(path); });
   }
@@ -146,7 +228,7 @@ void frmMain::AddDroppedUrls(const QList<QUrl>& urls) {
 
   std::optional<QString> failure;
   {
-    AddingScope scope(adding_, Panel2, [this](bool adding) { ShowAddingButtons(adding); });
+    AddingScope scope([this] { BeginAdding(); }, [this] { EndAdding(); });
     failure = RunGuarded([&] {
       bool ranAnAdd = false;
       for (const QUrl& url : urls) {
@@ -195,6 +277,7 @@ void frmMain::OnAdding(const std::string& path) {
   const auto count = static_cast<std::int32_t>(std::nearbyint(FolderCount));
   if (count % 15 == 0) {
     Panel2->setText(ToQt(path));
+    if (!ProgressBar1->isVisible()) ShowWalkProgress();
     if (!ending_) QCoreApplication::processEvents();
   }
 }
