@@ -241,62 +241,120 @@ void ListView::SetSortOrder(int order) {
 }
 
 void ListView::Sort() {
-  // Sort positions, not items, so that a list already in order costs no notification and
-  // the observer can be told before anything moves. Stable: equal texts keep their order in
-  // both directions.
-  //
-  // Each text is folded once into one contiguous buffer (the fold keeps lengths, so comparing
-  // folded texts bytewise is CompareListTexts), and the sort moves small records holding the
-  // first eight folded bytes: most comparisons end there without touching the texts.
-  //
   // A list already in order (sorted again by the same column, nothing added since) is found
   // so in one pass and left alone: a stable sort would not move anything.
   if (InSortOrder()) return;
-  const std::size_t n = items_.size();
+  std::vector<int> order(items_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  StableOrder(order, sortKey_, sortOrder_, nullptr);
+  Arrange(order);
+}
+
+void ListView::SortAgainBy(int key, int order, const std::function<void()>& beforeMoving) {
+  if (key < 0 || key > 2)
+    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0, 1 or 2");
+  if (order != 0 && order != 1)
+    throw std::invalid_argument("sort order " + std::to_string(order) + " is not 0 or 1");
+  const int oldKey = sortKey_;
+  const int oldOrder = sortOrder_;
+  sortKey_ = key;
+  sortOrder_ = order;
+  if (oldKey == key && InSortOrder()) {  // ties are equal under the old key too
+    if (beforeMoving) beforeMoving();
+    return;
+  }
+  std::vector<int> arranged(items_.size());
+  for (std::size_t i = 0; i < arranged.size(); ++i) arranged[i] = static_cast<int>(i);
+  std::vector<std::pair<std::size_t, std::size_t>> ties;
+  StableOrder(arranged, key, order, oldKey != key ? &ties : nullptr);
+  // Entries of equal text under the new key stand as the sort by the old key left them.
+  std::vector<int> run;
+  for (const auto& [first, last] : ties) {
+    run.assign(arranged.begin() + static_cast<std::ptrdiff_t>(first),
+               arranged.begin() + static_cast<std::ptrdiff_t>(last));
+    StableOrder(run, oldKey, oldOrder, nullptr);
+    std::copy(run.begin(), run.end(), arranged.begin() + static_cast<std::ptrdiff_t>(first));
+  }
+  if (beforeMoving) beforeMoving();
+  Arrange(arranged);
+}
+
+// Sorts the item indices (ascending on entry) stably by the key's texts in the order.
+//
+// Each text is folded once into one contiguous buffer (the fold keeps lengths, so comparing
+// folded texts bytewise is CompareListTexts), and the sort moves small records holding the
+// first sixteen folded bytes: most comparisons end there without touching the texts.
+void ListView::StableOrder(std::vector<int>& indices, int key, int order,
+                           std::vector<std::pair<std::size_t, std::size_t>>* ties) const {
+  const std::size_t n = indices.size();
   std::size_t total = 0;
-  for (const auto& item : items_) total += SortText(*item, sortKey_).size();
+  for (int index : indices) total += SortText(*items_[static_cast<std::size_t>(index)], key).size();
   std::string folded;
   folded.reserve(total);
   struct Record {
     std::uint64_t head;  // the first eight folded bytes, big-endian, zero-padded
+    std::uint64_t next;  // the eight after them, likewise
     std::size_t offset;
     std::uint32_t length;
-    std::uint32_t index;
+    std::int32_t index;
   };
   std::vector<Record> records(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string& text = SortText(*items_[i], sortKey_);
+    const std::string& text = SortText(*items_[static_cast<std::size_t>(indices[i])], key);
     Record& r = records[i];
     r.offset = folded.size();
     r.length = static_cast<std::uint32_t>(text.size());
-    r.index = static_cast<std::uint32_t>(i);
+    r.index = indices[i];
     AppendFoldedListText(text, folded);
     r.head = 0;
+    r.next = 0;
     for (std::size_t k = 0; k < 8; ++k)
       r.head = (r.head << 8) |
+               (k < text.size() ? static_cast<unsigned char>(folded[r.offset + k]) : 0u);
+    for (std::size_t k = 8; k < 16; ++k)
+      r.next = (r.next << 8) |
                (k < text.size() ? static_cast<unsigned char>(folded[r.offset + k]) : 0u);
   }
   const char* base = folded.data();
   auto less = [base](const Record& a, const Record& b) {
     if (a.head != b.head) return a.head < b.head;
-    // Equal heads: compare the rest (a zero pad and a real zero byte differ by length).
+    if (a.next != b.next) return a.next < b.next;
+    // Equal first sixteen: compare the rest (a zero pad and a real zero byte differ by length).
     const std::size_t common = std::min(a.length, b.length);
-    if (common > 8) {
-      const int c = std::memcmp(base + a.offset + 8, base + b.offset + 8, common - 8);
+    if (common > 16) {
+      const int c = std::memcmp(base + a.offset + 16, base + b.offset + 16, common - 16);
       if (c != 0) return c < 0;
     }
     return a.length < b.length;
   };
-  if (sortOrder_ == 0)
-    std::stable_sort(records.begin(), records.end(), less);
+  // Stable through the indices: equal texts keep their order in both directions (the
+  // indices come ascending), and a plain sort of the records is faster than a stable one.
+  if (order == 0)
+    std::sort(records.begin(), records.end(), [&less](const Record& a, const Record& b) {
+      return less(a, b) || (!less(b, a) && a.index < b.index);
+    });
   else
-    std::stable_sort(records.begin(), records.end(),
-                     [&less](const Record& a, const Record& b) { return less(b, a); });
-  std::vector<int> order(n);  // order[new index] = old index
-  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(records[i].index);
-  records = {};
-  folded = {};
+    std::sort(records.begin(), records.end(), [&less](const Record& a, const Record& b) {
+      return less(b, a) || (!less(a, b) && a.index < b.index);
+    });
+  for (std::size_t i = 0; i < n; ++i) indices[i] = records[i].index;
+  if (ties == nullptr) return;
+  auto equal = [base](const Record& a, const Record& b) {
+    return a.head == b.head && a.next == b.next && a.length == b.length &&
+           (a.length <= 16 || std::memcmp(base + a.offset + 16, base + b.offset + 16, a.length - 16) == 0);
+  };
+  for (std::size_t first = 0; first < n;) {
+    std::size_t last = first + 1;
+    while (last < n && equal(records[first], records[last])) ++last;
+    if (last - first > 1) ties->emplace_back(first, last);
+    first = last;
+  }
+}
 
+// Puts the items in the order given (order[new index] = old index), telling the observer
+// only when something moves.
+void ListView::Arrange(const std::vector<int>& order) {
+  const std::size_t n = items_.size();
   bool moved = false;
   for (std::size_t i = 0; i < n && !moved; ++i) moved = order[i] != static_cast<int>(i);
   if (!moved) return;

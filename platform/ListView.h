@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -109,6 +110,15 @@ class ListView {
   void SetSortOrder(int order);
   // Changing a text while Sorted is on does not move the item: only the calls above sort.
 
+  // Sets key and order, and puts the items in the order that sorting by the key and order in
+  // force and then by the new ones gives (SetSorted(true), then SetSortKey and SetSortOrder
+  // with Sorted on, every sort stable), computed as one sort by the new key in which items of
+  // equal text keep the order the old key gives them. Sorted stays as it was. beforeMoving,
+  // when given, runs once the order is found and before any item moves (its changes of texts
+  // do not change that order; walking the items in their old order is faster on a long
+  // list). Throws std::invalid_argument for a key or order out of range.
+  void SortAgainBy(int key, int order, const std::function<void()>& beforeMoving = {});
+
   // Enumeration front to back.
   using const_iterator = std::vector<std::unique_ptr<ListItem>>::const_iterator;
   const_iterator begin() const { return items_.begin(); }
@@ -117,6 +127,10 @@ class ListView {
  private:
   void Sort();
   bool InSortOrder() const;
+  // ties, when given, receives the runs [first, last) of equal texts in the result.
+  void StableOrder(std::vector<int>& indices, int key, int order,
+                   std::vector<std::pair<std::size_t, std::size_t>>* ties) const;
+  void Arrange(const std::vector<int>& order);
   ListItem& At(int position);
   // The observer to tell of a change: none inside BeginReset/EndReset.
   ListViewObserver* Told() const { return resetDepth_ == 0 ? observer_ : nullptr; }

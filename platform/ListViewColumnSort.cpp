@@ -23,10 +23,12 @@ void RewriteSizes(ListView& list, std::optional<std::string> (*form)(std::string
 
 }  // namespace
 
-// The order is that of sorting by the old column and direction, then by the new column in the
-// old direction, then in the new one, every sort stable. The middle sort changes nothing the
-// last one keeps (between entries of equal text the last keeps the order the first left), so
-// the key and the direction are set with sorting off, and the list is sorted once more after.
+// The order is that of sorting by the old column and direction (sorted mode on), then by the
+// new column in the old direction and in the new one, every sort stable. The middle sort
+// changes nothing the last one keeps, and the first decides only the order of entries of equal
+// text in the new column: SortAgainBy gives that order in one sort. The old column's texts
+// are read after the sizes were padded, which changes nothing: padding happens only when the
+// new column is the size column, and entries of equal padded size have equal sizes.
 // The view is told once, at the end: it shows the sorted list with grouped sizes.
 void SortByColumnClick(ListView& list, int column) {
   if (column < 1 || column > 3) return;
@@ -35,13 +37,13 @@ void SortByColumnClick(ListView& list, int column) {
     explicit OneReset(ListView& l) : list(l) { list.BeginReset(); }
     ~OneReset() { list.EndReset(); }
   } oneReset(list);
-  list.SetSorted(true);
-  if (column == kSizeColumn) RewriteSizes(list, PaddedSizeText);
-  list.SetSorted(false);
-  list.SetSortKey(column - 1);
-  list.SetSortOrder((list.SortOrder() + 1) % 2);
-  list.SetSorted(true);
-  if (column == kSizeColumn) RewriteSizes(list, GroupedSizeText);
+  const bool sizes = column == kSizeColumn;
+  if (sizes) RewriteSizes(list, PaddedSizeText);
+  // The sizes are grouped again once the order is found, before the entries move: the same
+  // texts, written while the entries still lie in memory in the order they are walked.
+  list.SortAgainBy(column - 1, (list.SortOrder() + 1) % 2, [&list, sizes] {
+    if (sizes) RewriteSizes(list, GroupedSizeText);
+  });
   list.SetSorted(false);
 }
 
