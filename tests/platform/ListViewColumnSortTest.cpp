@@ -33,10 +33,11 @@ void Fill(ListView& list, std::uint32_t seed, int count) {
 // The click as its steps read, every sort a full stable sort of its own.
 void ClickStepByStep(ListView& list, int column) {
   auto rewrite = [&list](bool padded) {
-    for (int p = 1; p <= list.Count(); ++p)
-      if (auto value = platform::SizeTextValue(list.Item(p).subItem1))
-        list.SetSubItem(p, 1, padded ? platform::PaddedSizeText(*value)
-                                     : platform::FormatSize(static_cast<double>(*value)));
+    for (int p = 1; p <= list.Count(); ++p) {
+      const std::string& text = list.Item(p).subItem1;
+      if (auto rewritten = padded ? platform::PaddedSizeText(text) : platform::GroupedSizeText(text))
+        list.SetSubItem(p, 1, *rewritten);
+    }
   };
   list.SetSorted(true);
   if (column == 2) rewrite(true);
