@@ -7,8 +7,9 @@
 // measures that rhythm (15 entries, then the events, the view repainting) at several list
 // lengths: a view that does per-row work for the whole list would slow down as it grows.
 // Then, on the full list: select all, select the first half, a click on the size column (pad,
-// sort, group), one entry more selected, scrolling to the end (the selection now scattered),
-// the same with everything selected, removing half, clearing; each followed by a repaint.
+// sort, group), one entry more selected, scrolling a page and to the end (the selection now
+// scattered), a second click, the same with everything selected, removing half, clearing;
+// each followed by a repaint.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     timer.start();
     work();
     Settle(view);
-    std::printf("%-28s %8.0f ms (%d entries)\n", what, static_cast<double>(timer.nsecsElapsed()) / 1e6, list.Count());
+    std::printf("%-34s %8.1f ms (%d entries)\n", what, static_cast<double>(timer.nsecsElapsed()) / 1e6, list.Count());
     std::fflush(stdout);
   };
   step("select all", [&] { list.SetAllSelected(true); });
@@ -89,8 +90,7 @@ int main(int argc, char** argv) {
   step("click on the size column", [&] {
     platform::SortByColumnClick(list, 2);
   });
-  // The selected half is now scattered over the list: Qt's selection model holds one range per
-  // run of selected rows, and each change of the selection copies and merges all of them.
+  // The selected half is now scattered over the list; the view paints it from the store.
   step("one more entry selected", [&] {
     for (int p = 1; p <= list.Count(); ++p) {
       if (!list.Item(p).selected) {
@@ -99,7 +99,13 @@ int main(int argc, char** argv) {
       }
     }
   });
+  step("scroll a page (scattered)", [&] {
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(bar->value() + bar->pageStep());
+  });
   step("scroll to the end", [&] { view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum()); });
+  step("click on the size column again", [&] { platform::SortByColumnClick(list, 2); });
+  step("click on the name column", [&] { platform::SortByColumnClick(list, 1); });
   // The same with one selected range: painting no longer looks through many.
   step("select all again", [&] { list.SetAllSelected(true); });
   step("scroll to the start", [&] { view.verticalScrollBar()->setValue(0); });

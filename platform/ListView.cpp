@@ -299,7 +299,12 @@ void ListView::StableOrder(std::vector<int>& indices, int key, int order,
     std::int32_t index;
   };
   std::vector<Record> records(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  // The texts are read in the order the items lie in memory (a long list after a sort lies
+  // scattered), each into the record of its item.
+  const bool scattered = !MostlyInMemoryOrder(indices);
+  const std::vector<int> slots = scattered ? MemoryOrder(indices) : std::vector<int>();
+  for (std::size_t visit = 0; visit < n; ++visit) {
+    const std::size_t i = scattered ? static_cast<std::size_t>(slots[visit]) : visit;
     const std::string& text = SortText(*items_[static_cast<std::size_t>(indices[i])], key);
     Record& r = records[i];
     r.offset = folded.size();
@@ -349,6 +354,40 @@ void ListView::StableOrder(std::vector<int>& indices, int key, int order,
     if (last - first > 1) ties->emplace_back(first, last);
     first = last;
   }
+}
+
+std::vector<int> ListView::MemoryOrder(const std::vector<int>& indices) const {
+  std::vector<std::pair<std::uintptr_t, int>> places(indices.size());
+  for (std::size_t i = 0; i < indices.size(); ++i)
+    places[i] = {reinterpret_cast<std::uintptr_t>(items_[static_cast<std::size_t>(indices[i])].get()),
+                 static_cast<int>(i)};
+  std::sort(places.begin(), places.end());
+  std::vector<int> slots(indices.size());
+  for (std::size_t i = 0; i < places.size(); ++i) slots[i] = places[i].second;
+  return slots;
+}
+
+bool ListView::MostlyInMemoryOrder(const std::vector<int>& indices) const {
+  constexpr std::size_t kSamples = 1024;
+  if (indices.size() < 2 * kSamples) return true;
+  const std::size_t step = indices.size() / kSamples;
+  std::size_t ascending = 0;
+  for (std::size_t s = 1; s < kSamples; ++s) {
+    const ListItem* before = items_[static_cast<std::size_t>(indices[(s - 1) * step])].get();
+    const ListItem* after = items_[static_cast<std::size_t>(indices[s * step])].get();
+    ascending += std::less<const ListItem*>()(before, after);
+  }
+  return ascending * 10 >= (kSamples - 1) * 9;
+}
+
+void ListView::VisitInMemoryOrder(const std::function<void(int position)>& visit) const {
+  std::vector<int> all(items_.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  if (MostlyInMemoryOrder(all)) {
+    for (int position = 1; position <= Count(); ++position) visit(position);
+    return;
+  }
+  for (int slot : MemoryOrder(all)) visit(slot + 1);
 }
 
 // Puts the items in the order given (order[new index] = old index), telling the observer

@@ -119,6 +119,11 @@ class ListView {
   // list). Throws std::invalid_argument for a key or order out of range.
   void SortAgainBy(int key, int order, const std::function<void()>& beforeMoving = {});
 
+  // Calls visit(position) once for every position, in the order the items lie in memory
+  // rather than front to back: after a sort of a long list, a walk by position jumps all over
+  // memory, and visiting every item (rewriting its texts, say) waits on the memory for each.
+  void VisitInMemoryOrder(const std::function<void(int position)>& visit) const;
+
   // Enumeration front to back.
   using const_iterator = std::vector<std::unique_ptr<ListItem>>::const_iterator;
   const_iterator begin() const { return items_.begin(); }
@@ -131,6 +136,11 @@ class ListView {
   void StableOrder(std::vector<int>& indices, int key, int order,
                    std::vector<std::pair<std::size_t, std::size_t>>* ties) const;
   void Arrange(const std::vector<int>& order);
+  // The slots of indices (0..size-1) ordered by where the items they name lie in memory.
+  std::vector<int> MemoryOrder(const std::vector<int>& indices) const;
+  // Whether the items named (a sample of them) lie in memory mostly in that order: a list
+  // never sorted does, and is then walked as it is.
+  bool MostlyInMemoryOrder(const std::vector<int>& indices) const;
   ListItem& At(int position);
   // The observer to tell of a change: none inside BeginReset/EndReset.
   ListViewObserver* Told() const { return resetDepth_ == 0 ? observer_ : nullptr; }

@@ -12,13 +12,14 @@ namespace {
 
 constexpr int kSizeColumn = 2;
 
-// Rewrites every size text front to back; a text that is not a size is left as it is.
+// Rewrites every size text; a text that is not a size is left as it is. Each text depends on
+// itself alone, so the items are visited in the order they lie in memory.
 void RewriteSizes(ListView& list, std::optional<std::string> (*form)(std::string_view)) {
-  for (int position = 1; position <= list.Count(); ++position) {
+  list.VisitInMemoryOrder([&list, form](int position) {
     if (std::optional<std::string> text = form(list.Item(position).subItem1)) {
       list.SetSubItem(position, 1, *text);
     }
-  }
+  });
 }
 
 }  // namespace

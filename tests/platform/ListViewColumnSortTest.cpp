@@ -2,7 +2,8 @@
 // on by the old column, the sizes padded, the new column and the flipped direction set with
 // sorted on, sorted on again, the sizes grouped, sorted off), although it sorts only once:
 // checked against those steps on lists with many equal texts in every column, over runs of
-// clicks on every column, and with the view told one reset per click.
+// clicks on every column, and with the view told one reset per click. The long list is walked
+// in the order its items lie in memory once a sort has scattered them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -72,11 +73,12 @@ class CountingObserver : public platform::ListViewObserver {
 };
 
 TEST(ListViewColumnSort, OneSortGivesTheOrderOfTheClicksSteps) {
-  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    const int count = seed == 5 ? 6000 : 300;
     ListView fast;
     ListView steps;
-    Fill(fast, seed, 300);
-    Fill(steps, seed, 300);
+    Fill(fast, seed, count);
+    Fill(steps, seed, count);
     fast.SetSortOrder(1);
     steps.SetSortOrder(1);
     std::mt19937 random(seed * 7);

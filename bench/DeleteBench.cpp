@@ -1,0 +1,116 @@
+// quillmo_bench_delete: deleting many selected entries from disk, against deleting the same
+// folders through their top entry alone.
+//
+//   quillmo_bench_delete [FOLDERS] [--work DIR]     (default 100000, DIR /tmp/quillmo-bench)
+//
+// Writes a tree of about FOLDERS empty folders (fan-out 10) under DIR, lists it whole with
+// AddAllSubFolder, selects every entry and deletes them (the confirmation answered yes);
+// then writes the same tree again, lists it, selects only its top entry and deletes that.
+// Prints both times and their ratio. The two deletions remove the same folders.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/FolderPrompts.h"
+#include "engine/FolderView.h"
+#include "engine/Settings.h"
+#include "platform/FileSystem.h"
+#include "platform/ListView.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Says yes to the deletion; nothing here is read-only or a system folder.
+class YesToDeletion : public engine::FolderPrompts {
+ public:
+  void ShowDeleteConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
+  void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {}
+  void ShowAttributeDialog(engine::FolderView&) override {}
+  void ReportFailures(engine::FailedOperation, const std::vector<engine::FolderFailure>& failures) override {
+    std::fprintf(stderr, "quillmo_bench_delete: %zu failures\n", failures.size());
+  }
+};
+
+engine::Settings NoFilters() {
+  engine::Settings op;
+  for (const char* key : {"byte_min", "byte_max", "flr_readonly", "flr_hidden", "flr_system"}) {
+    op.Set(key, std::int64_t{0});
+  }
+  for (const char* key : {"size_min", "size_max", "nodir", "noname"}) op.Set(key, std::string());
+  return op;
+}
+
+// Folders in levels of ten below top until about count are made; returns how many.
+long MakeTree(const std::string& top, long count) {
+  std::filesystem::create_directories(top);
+  long made = 1;
+  std::vector<std::string> level{top};
+  while (made < count) {
+    std::vector<std::string> next;
+    for (const std::string& parent : level) {
+      for (int i = 0; i < 10 && made < count; ++i, ++made) {
+        std::string child = parent + "/フォルダ" + std::to_string(i);
+        if (::mkdir(child.c_str(), 0755) != 0) {
+          std::perror(child.c_str());
+          std::exit(1);
+        }
+        next.push_back(std::move(child));
+      }
+    }
+    level = std::move(next);
+  }
+  return made;
+}
+
+double DeleteSelected(const std::string& top, bool everyEntry) {
+  std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
+  platform::ListView list;
+  engine::FolderView view(*fs);
+  YesToDeletion prompts;
+  view.ListViewObject(&list);
+  view.SetPrompts(&prompts);
+  view.AddAllSubFolder(top, NoFilters());
+  if (everyEntry) {
+    list.SetAllSelected(true);
+  } else {
+    list.SetSelected(1, true);
+  }
+  const auto start = Clock::now();
+  view.DeleteFolder();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (list.Count() != 0 || fs->FolderExists(top)) std::fprintf(stderr, "quillmo_bench_delete: not all deleted\n");
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long count = 100000;
+  std::string work = "/tmp/quillmo-bench";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--work" && i + 1 < argc) {
+      work = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-') {
+      count = std::atol(arg.c_str());
+    } else {
+      std::fprintf(stderr, "usage: quillmo_bench_delete [FOLDERS] [--work DIR]\n");
+      return 2;
+    }
+  }
+  const std::string top = work + "/delete";
+  std::filesystem::remove_all(top);
+  const long made = MakeTree(top, count);
+  const double selected = DeleteSelected(top, true);
+  MakeTree(top, count);
+  const double throughTop = DeleteSelected(top, false);
+  std::printf("delete %ld folders: every entry selected %.2f s, top entry only %.2f s, ratio %.2f\n", made,
+              selected, throughTop, throughTop > 0 ? selected / throughTop : 0.0);
+  return 0;
+}
