@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Quillmo's benchmarks: one add operation of the whole subtree (quillmo_bench_add) timed side
 # by side with `du -b DIR` and `gdu -n -p -s -a DIR` on the same trees, warm, in one
-# interleaved run; then system call counts, peak memory, a check of every listed size, and
-# the folder list's scaling. See bench/README.md.
+# interleaved run; then system call counts, peak memory, a check of every listed size, the
+# real window adding by a drop beside QDirStat's own scan time, and the folder list at a
+# million entries. See bench/README.md.
 #
 #   bench/run.sh BUILD_DIR [--rounds N] [--work DIR] [--trees "wide deep flat /usr"] [--no-list]
+#                [--gui-rounds N] [--gui-trees "big /usr"] [--no-gui] [--no-headless]
 #
 # BUILD_DIR holds the built benchmarks (BUILD_DIR/bench). The generated trees are written
 # once under --work (default /tmp/quillmo-bench) and reused. Every round runs each tool once
@@ -14,6 +16,7 @@ set -euo pipefail
 
 usage() {
   echo "usage: bench/run.sh BUILD_DIR [--rounds N] [--work DIR] [--trees \"wide deep flat /usr\"] [--no-list]" >&2
+  echo "                    [--gui-rounds N] [--gui-trees \"big /usr\"] [--no-gui] [--no-headless]" >&2
   exit 2
 }
 [ $# -ge 1 ] || usage
@@ -23,12 +26,20 @@ rounds=7
 work=/tmp/quillmo-bench
 trees="wide deep flat /usr"
 list=1
+gui=1
+headless=1
+gui_rounds=5
+gui_trees="big /usr"
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds="$2"; shift 2 ;;
     --work) work="$2"; shift 2 ;;
     --trees) trees="$2"; shift 2 ;;
     --no-list) list=0; shift ;;
+    --gui-rounds) gui_rounds="$2"; shift 2 ;;
+    --gui-trees) gui_trees="$2"; shift 2 ;;
+    --no-gui) gui=0; shift ;;
+    --no-headless) headless=0; shift ;;
     *) usage ;;
   esac
 done
@@ -54,8 +65,10 @@ tree_dir() {
   esac
 }
 
+all_trees="$trees"
+[ "$gui" = 1 ] && all_trees="$trees $gui_trees"
 mkdir -p "$work"
-for t in $trees; do
+for t in $all_trees; do
   case "$t" in
     /*) [ -d "$t" ] || { echo "bench/run.sh: no folder $t" >&2; exit 1; } ;;
     *)
@@ -69,14 +82,27 @@ for t in $trees; do
 done
 
 results="$(mktemp -d)"
-trap 'rm -rf "$results"' EXIT
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$results"
+}
+trap cleanup EXIT
 
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+if [ "$headless" = 1 ]; then
 echo
 echo "== Every listed folder's size against an independent sum"
+# A tree that changes while it is read (/usr during an upgrade) shows as differences; they
+# are reported and the benchmark goes on.
 for t in $trees; do
   d="$(tree_dir "$t")"
   printf '%-28s ' "$d"
-  "$bin/quillmo_bench_add" --check "$d" | tr '\n' ' '
+  if ! "$bin/quillmo_bench_add" --check "$d" 2>"$results/check" | tr '\n' ' '; then
+    printf '(differences: %s; was the tree changed while it was read?)' \
+      "$(head -3 "$results/check" | tr '\n' ';')"
+  fi
   echo
 done
 
@@ -124,8 +150,6 @@ for ((round = 0; round < rounds; round++)); do
   printf '.'
 done
 echo
-
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # ratio TREEKEY TOOL: the median over the rounds of TOOL's time over du's in that round.
 ratio() {
@@ -183,6 +207,103 @@ for t in $trees; do
   printf '%-28s %8.1f MB\n' "$d" "$(awk -v kb="$kb" 'BEGIN { print kb / 1024 }')"
 done
 
+fi  # headless
+
+if [ "$gui" = 1 ]; then
+  echo
+  echo "== The window adding by a drop, beside QDirStat's own scan, $gui_rounds interleaved rounds"
+  for program in quillmo_bench_window quillmo_bench_add; do
+    [ -x "$bin/$program" ] || { echo "bench/run.sh: $bin/$program is missing: build first" >&2; exit 1; }
+  done
+  for tool in Xvfb qdirstat; do
+    command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (./dev bench installs it)" >&2; exit 1; }
+  done
+  # An X server of our own; -displayfd picks a free display.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$results/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [ -s "$results/display" ] && break; sleep 0.1; done
+  [ -s "$results/display" ] || { echo "bench/run.sh: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -1 "$results/display")"
+  export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$results/runtime}"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  qlog="${TMPDIR:-/tmp}/qdirstat-$(id -un)/qdirstat.log"
+
+  # QDirStat's scan of DIR in seconds, from its own log line "Reading finished after X sec".
+  qdirstat_seconds() {
+    local dir="$1" pid line=""
+    rm -f "$qlog"
+    qdirstat "$dir" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 1200); do
+      line="$(grep -ao 'Reading finished after [0-9.]* sec' "$qlog" 2>/dev/null | tail -1 || true)"
+      [ -n "$line" ] && break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    [ -n "$line" ] || { echo "bench/run.sh: no scan time from QDirStat on $dir" >&2; exit 1; }
+    awk '{ print $4 }' <<<"$line"
+  }
+  window_ms() {
+    "$bin/quillmo_bench_window" --size "$2" "$1" | awk '{ for (i = 1; i < NF; i++) if ($i == "add_ms") print $(i + 1) }'
+  }
+  headless_ms() {
+    "$bin/quillmo_bench_add" --phases --first-run-filters "$1" 2>&1 >/dev/null |
+      awk '{ for (i = 1; i < NF; i++) if ($i == "add") print $(i + 1) }'
+  }
+  gui_tools=(small large qdirstat headless)
+  for t in $gui_trees; do  # warm
+    d="$(tree_dir "$t")"
+    window_ms "$d" 509x470 >/dev/null; qdirstat_seconds "$d" >/dev/null; headless_ms "$d" >/dev/null
+  done
+  for ((round = 0; round < gui_rounds; round++)); do
+    for t in $gui_trees; do
+      d="$(tree_dir "$t")"
+      key="gui${t//\//_}"
+      n=${#gui_tools[@]}
+      for ((i = 0; i < n; i++)); do
+        tool="${gui_tools[$(((i + round) % n))]}"
+        case "$tool" in
+          small) ms="$(window_ms "$d" 509x470)" ;;
+          large) ms="$(window_ms "$d" 1900x1040)" ;;
+          qdirstat) ms="$(awk -v s="$(qdirstat_seconds "$d")" 'BEGIN { print s * 1000 }')" ;;
+          headless) ms="$(headless_ms "$d")" ;;
+        esac
+        echo "$round $tool $ms" >>"$results/$key.times"
+      done
+    done
+    printf '.'
+  done
+  echo
+  gui_median() { awk -v tool="$2" '$2 == tool { print $3 }' "$results/$1.times" | median; }
+  # gui_ratio KEY A B: the median over the rounds of A's time over B's in the same round.
+  gui_ratio() {
+    awk -v a="$2" -v b="$3" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+      END { for (r in x) if (y[r] > 0) printf "%.4f\n", x[r] / y[r] }' "$results/$1.times" | median
+  }
+  printf '%-28s %12s %12s %12s %12s %10s %10s %10s %12s\n' "tree" "509x470 ms" "1900x1040" "QDirStat" \
+    "headless" "small/QD" "large/QD" "large/sm" "large/headl."
+  gui_verdicts=""
+  for t in $gui_trees; do
+    d="$(tree_dir "$t")"
+    key="gui${t//\//_}"
+    small="$(gui_median "$key" small)"; large="$(gui_median "$key" large)"
+    qd="$(gui_median "$key" qdirstat)"; hl="$(gui_median "$key" headless)"
+    rs="$(gui_ratio "$key" small qdirstat)"; rl="$(gui_ratio "$key" large qdirstat)"
+    rsize="$(gui_ratio "$key" large small)"; rh="$(gui_ratio "$key" large headless)"
+    rhs="$(gui_ratio "$key" small headless)"
+    printf '%-28s %12.0f %12.0f %12.0f %12.0f %10.2f %10.2f %10.2f %12.2f\n' "$d" "$small" "$large" "$qd" "$hl" \
+      "$rs" "$rl" "$rsize" "$rh"
+    gui_verdicts+="$(awk -v d="$d" -v rs="$rs" -v rl="$rl" -v rsize="$rsize" -v rh="$rh" -v rhs="$rhs" 'BEGIN {
+      m = rh > rhs ? rh : rhs
+      printf "%-28s window/QDirStat <= 0.5 at both sizes: %s; 1900x1040 within 1.2x of 509x470: %s; window <= 3x headless: %s\n", d,
+        (rs <= 0.5 && rl <= 0.5 ? "met" : "NOT MET"), (rsize <= 1.2 ? "met" : "NOT MET"), (m <= 3 ? "met" : "NOT MET") }')"$'\n'
+  done
+  echo
+  echo "Targets (headless: the same add with the filters a first run writes, as the window has them):"
+  printf '%s' "$gui_verdicts"
+fi
+
 if [ "$list" = 1 ]; then
   echo
   echo "== The folder list's item store"
@@ -191,5 +312,10 @@ if [ "$list" = 1 ]; then
     echo
     echo "== The folder list on screen"
     "$bin/quillmo_bench_listview"
+  fi
+  if [ -x "$bin/quillmo_bench_delete" ]; then
+    echo
+    echo "== Deleting many selected entries, against their top entry"
+    "$bin/quillmo_bench_delete" 100000 --work "$work"
   fi
 fi
