@@ -16,7 +16,9 @@
 // The controls are public under their designed names, for the commands, the dialogs and the
 // tests. Everything runs on the user-interface thread; the window yields to pending events
 // only at the start of each layout pass, once after an add through the picker has swapped
-// its buttons, and at every 15th folder counted while an add runs.
+// its buttons, and at every 15th folder counted while an add runs. While the file-system
+// service sums an add's sizes it also lets the window repaint (its progress bar moves), but
+// takes no input there: clicks wait for the walk's first yield.
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
