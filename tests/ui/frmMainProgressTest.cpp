@@ -4,6 +4,8 @@
 // The bar's delay is set to nothing here, so that a short add counts as a long one.
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegion>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -23,7 +25,15 @@ class frmMainProgress : public MainWindowFixture {
     auto windowsHandler = window->flv->Adding;
     window->flv->Adding = [this, windowsHandler](const std::string& path) {
       windowsHandler(path);
-      shownWhileAdding.push_back(window->ProgressBar1->isVisible());
+      QProgressBar* bar = window->ProgressBar1;
+      shownWhileAdding.push_back(bar->isVisible());
+      if (bar->isVisible()) {
+        // Over the status bar where the layout puts it, whole and on top.
+        uncut = uncut && bar->visibleRegion() == QRegion(bar->rect());
+        const QPoint middle = bar->mapTo(window.get(), bar->rect().center());
+        onTop = onTop && window->childAt(middle) == bar;
+        overStatusBar = window->StatusBar1->geometry().contains(middle);
+      }
     };
     QObject::connect(window->ProgressBar1, &QProgressBar::valueChanged,
                      [this](int value) { values.push_back(value); });
@@ -52,6 +62,9 @@ class frmMainProgress : public MainWindowFixture {
   }
 
   std::vector<bool> shownWhileAdding;  // after each Adding event
+  bool uncut = true;
+  bool onTop = true;
+  bool overStatusBar = false;
   std::vector<int> values;             // every value the bar took
 };
 
@@ -63,6 +76,9 @@ TEST_F(frmMainProgress, ShowsTheShareWalkedReachesAHundredAndHidesWhenTheAddEnds
   EXPECT_FALSE(shownWhileAdding[0]) << "shown before anything was walked";
   EXPECT_TRUE(shownWhileAdding[14]) << "shown once the walk yields";
   EXPECT_TRUE(EverShown());
+  EXPECT_TRUE(uncut) << "the bar is cut off by what holds it";
+  EXPECT_TRUE(onTop) << "something lies over the bar";
+  EXPECT_TRUE(overStatusBar);
   ASSERT_FALSE(values.empty());
   for (std::size_t i = 1; i < values.size(); ++i) {
     if (values[i] < 0) continue;  // the reset when it is hidden

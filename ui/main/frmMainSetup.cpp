@@ -20,6 +20,7 @@
 #include "ui/Fonts.h"
 #include "ui/OptionGroupFocus.h"
 #include "ui/main/ButtonPictures.h"
+#include "ui/main/ClientArea.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
 
@@ -137,7 +138,8 @@ void frmMain::SetupControls() {
                          TwipsToPixels(columns[i].widthTwips));
   }
 
-  ProgressBar1 = new QProgressBar(client);
+  // Placed in client-area coordinates over the status bar, where the central widget ends.
+  ProgressBar1 = new QProgressBar(new ClientArea(*this));
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setGeometry(TwipsRect(1560, 6540, 5880, 210));
