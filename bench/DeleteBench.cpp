@@ -30,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 class YesToDeletion : public engine::FolderPrompts {
  public:
   void ShowDeleteConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
+  void ShowTrashConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
   void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {}
   void ShowAttributeDialog(engine::FolderView&) override {}
   void ReportFailures(engine::FailedOperation, const std::vector<engine::FolderFailure>& failures) override {
