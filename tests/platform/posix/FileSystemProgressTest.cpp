@@ -1,6 +1,7 @@
-// What the file-system service tells of an add operation's progress: the folders of a summed
-// subtree when its sum is done, one more folder listed whenever the walk is given a folder's
-// subfolders from it, and nothing outside an add operation's size cache.
+// What the POSIX file-system service tells of an add operation's progress: the folders of a
+// summed subtree when its sum is done, one more folder listed whenever the walk is given a
+// folder's subfolders from it, and nothing outside an add operation's size cache. (The Windows
+// service tells nothing: it has no sum of its own to report on.)
 #include <gtest/gtest.h>
 
 #include <memory>
