@@ -74,7 +74,6 @@ void AddingRepaints::Paint() {
   QEvent request(QEvent::UpdateRequest);
   QCoreApplication::sendEvent(&window_, &request);
   painting_ = false;
-  ++frames_;
 }
 
 }  // namespace ui

@@ -30,13 +30,12 @@ class AddingRepaints : public QObject {
  public:
   static constexpr int kFrameMilliseconds = 33;
 
-  AddingRepaints(QWidget& window, platform::ListViewWidget& list, std::vector<QWidget*> laidOutOnFrames);
+  // laidOutOnFrames: widgets besides the window whose layout requests wait for the frames.
+  AddingRepaints(QWidget& window, platform::ListViewWidget& list,
+                 std::vector<QWidget*> laidOutOnFrames);
   ~AddingRepaints() override;
   AddingRepaints(const AddingRepaints&) = delete;
   AddingRepaints& operator=(const AddingRepaints&) = delete;
-
-  // Frames painted so far (for the benchmark's figures).
-  int Frames() const { return frames_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,7 +53,6 @@ class AddingRepaints : public QObject {
   QTimer timer_;
   bool held_ = false;      // a repaint request of the window is waiting for the next frame
   bool painting_ = false;  // the frame's own request, let through
-  int frames_ = 0;
 };
 
 }  // namespace ui
