@@ -30,9 +30,9 @@
 #include "engine/FolderView.h"
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
-#include "platform/ListView.h"
-#include "platform/NumberFormat.h"
-#include "platform/posix/SubtreeSizer.h"
+#include "platform/list/ListView.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/os/posix/SubtreeSizer.h"
 
 namespace {
 

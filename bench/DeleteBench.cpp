@@ -20,7 +20,7 @@
 #include "engine/FolderView.h"
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ListView.h"
-#include "platform/ListViewColumnSort.h"
-#include "platform/NumberFormat.h"
+#include "platform/list/ListView.h"
+#include "platform/list/ListViewColumnSort.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/qt/ListViewWidget.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include <string>
 
 #include "engine/FolderView.h"
-#include "platform/ListView.h"
-#include "platform/posix/SubtreeSizer.h"
+#include "platform/list/ListView.h"
+#include "platform/os/posix/SubtreeSizer.h"
 #include "platform/qt/ListViewWidget.h"
 #include "ui/Fonts.h"
 #include "ui/main/frmMain.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/FsError.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace engine {
 

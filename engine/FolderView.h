@@ -24,7 +24,7 @@
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderTrash.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 
 namespace engine {
 

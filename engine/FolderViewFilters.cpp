@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "engine/FolderView.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/PathForm.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a small file whole and replacing one whole, atomically: the settings store's file
-// operations (quillmo.ini). platform/posix and platform/win32 each implement them.
+// operations (quillmo.ini). platform/os/posix and platform/os/win32 each implement them.
 //
 // A replacement never leaves a partial or empty file behind: the new content goes into a
 // temporary file beside the old one, is flushed to the disk, and then takes the old one's

@@ -8,7 +8,7 @@
 namespace platform {
 
 // True for a separator of the system the program was built for: "/" on Linux, "\" and "/"
-// on Windows (platform/posix/PathFormPosix.cpp, platform/win32/PathFormWin32.cpp).
+// on Windows (platform/os/posix/PathFormPosix.cpp, platform/os/win32/PathFormWin32.cpp).
 bool IsPathSeparator(char c);
 
 // True for an absolute path of the system the program was built for: "/..." on Linux,

@@ -1,8 +1,8 @@
 #pragma once
 // The two registry values through which the about dialog finds the system information tool.
 //
-// On Windows the values are read from the real registry (platform/win32). Linux has no
-// registry, so platform/posix stands in for exactly these values:
+// On Windows the values are read from the real registry (platform/os/win32). Linux has no
+// registry, so platform/os/posix stands in for exactly these values:
 //   HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools\MSINFO, value "PATH":
 //     the full path of the first system information program found on PATH (see
 //     kSystemInfoTools), absent when none is installed;

@@ -1,6 +1,6 @@
 #include "settings/MyMdl.h"
 
-#include "platform/SystemErrorText.h"
+#include "platform/text/SystemErrorText.h"
 
 #include <cerrno>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/TextEncoding.h"
+#include "platform/text/TextEncoding.h"
 
 namespace settings {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/FolderTrash.h"
-#include "platform/SystemErrorText.h"
+#include "platform/text/SystemErrorText.h"
 
 namespace platform {
 namespace {

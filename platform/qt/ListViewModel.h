@@ -18,7 +18,7 @@
 #include <QString>
 #include <array>
 
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 
 namespace platform {
 

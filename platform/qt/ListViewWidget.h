@@ -23,7 +23,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 #include "platform/qt/ListViewModel.h"
 
 namespace platform {

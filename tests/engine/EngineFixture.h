@@ -12,7 +12,7 @@
 #include "engine/Settings.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 
 namespace enginetest {
 

@@ -8,7 +8,7 @@
 
 #include "EngineFixture.h"
 #include "engine/AddError.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

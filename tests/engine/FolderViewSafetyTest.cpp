@@ -17,8 +17,8 @@
 #include "ScriptedPrompts.h"
 #include "engine/AddError.h"
 #include "fixtures/NoPermissionOverride.h"
-#include "platform/SystemErrorText.h"
-#include "platform/posix/PosixFileSystem.h"
+#include "platform/text/SystemErrorText.h"
+#include "platform/os/posix/PosixFileSystem.h"
 
 namespace enginetest {
 namespace {

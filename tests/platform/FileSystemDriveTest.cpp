@@ -6,7 +6,7 @@
 #include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/posix/PosixFileSystem.h"
+#include "platform/os/posix/PosixFileSystem.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/posix/DirectoryStack.h"
+#include "platform/os/posix/DirectoryStack.h"
 
 namespace {
 

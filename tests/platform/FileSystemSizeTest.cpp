@@ -7,7 +7,7 @@
 #include "fixtures/ScratchMount.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/TempTree.h"
-#include "platform/SystemErrorText.h"
+#include "platform/text/SystemErrorText.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ListView.h"
-#include "platform/ListViewColumnSort.h"
-#include "platform/NumberFormat.h"
+#include "platform/list/ListView.h"
+#include "platform/list/ListViewColumnSort.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

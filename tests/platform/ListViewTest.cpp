@@ -1,6 +1,6 @@
 // The folder list's item store: keyed items, positions, removal, sorting with the list's text
 // order, selection and the notifications a view follows.
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fixtures/TempTree.h"
-#include "platform/ListView.h"
-#include "platform/ListViewColumnSort.h"
-#include "platform/NumberFormat.h"
+#include "platform/list/ListView.h"
+#include "platform/list/ListViewColumnSort.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

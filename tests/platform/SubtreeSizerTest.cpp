@@ -11,7 +11,7 @@
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/posix/SubtreeSizer.h"
+#include "platform/os/posix/SubtreeSizer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TextEncoding.h"
+#include "platform/text/TextEncoding.h"
 
 namespace {
 

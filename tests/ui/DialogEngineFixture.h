@@ -18,7 +18,7 @@
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 #include "ui/dialogs/DialogPrompts.h"
 
 namespace uitest {

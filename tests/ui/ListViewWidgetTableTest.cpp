@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ui/PaintedSelection.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 #include "platform/qt/ListViewWidget.h"
 
 namespace {

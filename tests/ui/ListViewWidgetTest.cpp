@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "ui/PaintedSelection.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "DialogEngineFixture.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "ui/QtText.h"
 #include "ui/dialogs/frmAttribute.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "DialogEngineFixture.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "ui/dialogs/frmDelFolder.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
 

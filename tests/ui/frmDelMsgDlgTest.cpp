@@ -14,7 +14,7 @@
 #include "DialogEngineFixture.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "ui/QtText.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
 
 namespace uitest {

@@ -22,7 +22,7 @@
 #include "engine/FolderView.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 #include "platform/qt/ListViewWidget.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"

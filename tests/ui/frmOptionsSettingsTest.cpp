@@ -8,7 +8,7 @@
 #include "engine/FolderView.h"
 #include "frmOptionsFixture.h"
 #include "platform/FileSystem.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 
 namespace optionstest {
 namespace {

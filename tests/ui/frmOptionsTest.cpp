@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "frmOptionsFixture.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace optionstest {
 namespace {

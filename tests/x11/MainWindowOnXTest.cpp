@@ -15,7 +15,7 @@
 
 #include "MainWindowOnX.h"
 #include "XServer.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "ui/frmMainFixture.h"
 
 namespace xtest {

@@ -13,7 +13,7 @@
 #include <QRect>
 #include <QShowEvent>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/SystemInfoRegistry.h"
 #include "platform/qt/TitleBarOnly.h"
 #include "ui/ProgramIcon.h"

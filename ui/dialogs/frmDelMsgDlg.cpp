@@ -8,7 +8,7 @@
 #include <QShowEvent>
 
 #include "engine/FolderView.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/qt/TitleBarOnly.h"
 #include "ui/QtText.h"
 #include "ui/Fonts.h"

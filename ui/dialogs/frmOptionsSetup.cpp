@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/qt/TitleBarOnly.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"

@@ -8,8 +8,8 @@
 
 #include "engine/FolderView.h"
 #include "platform/FileSystem.h"
-#include "platform/ListView.h"
-#include "platform/NumberFormat.h"
+#include "platform/list/ListView.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/qt/ListViewWidget.h"
 #include "settings/qt/QtMyMdl.h"
 #include "settings/qt/SettingsFailureMessage.h"

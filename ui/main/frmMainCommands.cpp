@@ -27,7 +27,7 @@
 
 #include "engine/FolderView.h"
 #include "platform/FolderTrash.h"
-#include "platform/ListView.h"
+#include "platform/list/ListView.h"
 #include "platform/qt/ListViewWidget.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOptions.h"

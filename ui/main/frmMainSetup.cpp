@@ -14,7 +14,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/qt/ListViewWidget.h"
 #include "ui/EtchedFrame.h"
 #include "ui/Fonts.h"

@@ -2,8 +2,8 @@
 // descending (see the constructor), so that the first click sorts ascending.
 #include <exception>
 
-#include "platform/ListView.h"
-#include "platform/ListViewColumnSort.h"
+#include "platform/list/ListView.h"
+#include "platform/list/ListViewColumnSort.h"
 #include "platform/qt/ListViewWidget.h"
 #include "settings/qt/QtMyMdl.h"
 #include "ui/main/frmMain.h"

@@ -12,7 +12,7 @@
 #include "engine/EngineFixture.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/ScratchMount.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

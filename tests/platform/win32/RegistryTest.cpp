@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/SystemInfoRegistry.h"
-#include "platform/win32/WideText.h"
+#include "platform/os/win32/WideText.h"
 
 namespace {
 

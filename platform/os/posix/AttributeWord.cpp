@@ -1,0 +1,116 @@
+#include "platform/os/posix/AttributeWord.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/FileSystem.h"
+#include "platform/os/posix/DosAttributes.h"
+#include "platform/os/posix/PathText.h"
+#include "platform/os/posix/SystemError.h"
+
+namespace platform::posix {
+
+namespace {
+
+constexpr unsigned kStoredBits = kAttrHidden | kAttrSystem;
+constexpr mode_t kAllWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+struct stat StatFolder(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw SystemError(path, errno);
+  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, "フォルダではありません。");
+  return st;
+}
+
+bool IsDotName(const std::string& path) {
+  std::string name = LastComponent(TidyPath(path));
+  return name.size() > 1 && name[0] == '.' && name != "..";
+}
+
+void ChangeMode(const std::string& path, mode_t mode) {
+  if (::chmod(path.c_str(), mode) != 0) throw SystemError(path, errno);
+}
+
+// Writing a user extended attribute needs write permission on the directory, which a
+// read-only folder's owner has given up: lend it for the write, then take it back.
+void WriteDosAttribOnReadOnly(const std::string& path, const struct stat& st, unsigned value) {
+  try {
+    WriteDosAttrib(path, value);
+    return;
+  } catch (const FsError& error) {
+    if (error.Code() != EACCES || st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) != 0) throw;
+  }
+  mode_t original = st.st_mode & 07777;
+  ChangeMode(path, original | S_IWUSR);
+  try {
+    WriteDosAttrib(path, value);
+  } catch (...) {
+    ::chmod(path.c_str(), original);
+    throw;
+  }
+  ChangeMode(path, original);
+}
+
+}  // namespace
+
+int ReadAttributeWord(const std::string& path) {
+  struct stat st = StatFolder(path);
+  DosAttrib stored = ReadDosAttrib(path);
+  // The read-only bit comes from the permission bits alone, also where a record stores one.
+  unsigned word = stored.value & ~static_cast<unsigned>(kAttrReadOnly);
+  if ((st.st_mode & kAllWrite) == 0) word |= kAttrReadOnly;
+  if (IsDotName(path)) word |= kAttrHidden;
+  return static_cast<int>(word);
+}
+
+void WriteAttributeWord(const std::string& path, int mask) {
+  struct stat st = StatFolder(path);
+  DosAttrib stored = ReadDosAttrib(path);
+  bool dotName = IsDotName(path);
+  bool wantHidden = (mask & kAttrHidden) != 0;
+
+  if (dotName && !wantHidden) {
+    throw FsError(path, 0, "名前が「.」で始まるため、このフォルダは隠しフォルダのままです。隠し属性は外せません。");
+  }
+  // A dot-name is hidden by its name; the stored hidden bit of such a folder is left alone.
+  unsigned hiddenBit = dotName ? (stored.value & kAttrHidden) : (wantHidden ? kAttrHidden : 0u);
+  unsigned systemBit = (mask & kAttrSystem) != 0 ? kAttrSystem : 0u;
+  unsigned newValue = (stored.value & ~kStoredBits) | hiddenBit | systemBit;
+  bool storedChanges = newValue != stored.value;
+
+  if (storedChanges && stored.form == DosAttrib::Form::kForeign) {
+    throw FsError(path, 0,
+                  "このフォルダの属性は別の形式 (user.DOSATTRIB) で記録されているため、"
+                  "記録を壊さないよう隠し属性とシステム属性は変更しません。");
+  }
+  if (storedChanges && stored.form == DosAttrib::Form::kUnsupported) {
+    throw FsError(path, ENOTSUP,
+                  "このファイルシステムは拡張属性に対応していないため、隠し属性とシステム属性を変更できません。");
+  }
+
+  bool readOnly = (st.st_mode & kAllWrite) == 0;
+  bool wantReadOnly = (mask & kAttrReadOnly) != 0;
+  mode_t mode = st.st_mode & 07777;
+
+  // The attribute is written while the folder is writable: before it becomes read-only,
+  // after it stops being read-only.
+  if (readOnly && !wantReadOnly) {
+    ChangeMode(path, mode | S_IWUSR);
+    readOnly = false;
+    st.st_mode |= S_IWUSR;
+  }
+  if (storedChanges) {
+    if (readOnly) {
+      WriteDosAttribOnReadOnly(path, st, newValue);
+    } else {
+      WriteDosAttrib(path, newValue);
+    }
+  }
+  if (!readOnly && wantReadOnly) ChangeMode(path, mode & ~kAllWrite);
+}
+
+}  // namespace platform::posix
+
+

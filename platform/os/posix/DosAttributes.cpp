@@ -1,0 +1,82 @@
+#include "platform/os/posix/DosAttributes.h"
+
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/FsError.h"
+#include "platform/os/posix/SystemError.h"
+
+namespace platform::posix {
+
+namespace {
+
+constexpr const char* kName = "user.DOSATTRIB";
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool NotSupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+}  // namespace
+
+DosAttrib ParseDosAttrib(std::string_view raw) {
+  DosAttrib attrib;
+  attrib.form = DosAttrib::Form::kForeign;
+  if (raw.size() < 3 || raw[0] != '0' || (raw[1] != 'x' && raw[1] != 'X')) return attrib;
+  std::size_t end = 2;
+  while (end < raw.size() && IsHexDigit(raw[end])) ++end;
+  std::size_t digits = end - 2;
+  if (digits == 0 || digits > 8) return attrib;  // no number, or more than the 32 bits we hold
+  attrib.value = static_cast<unsigned>(std::stoul(std::string(raw.substr(2, digits)), nullptr, 16));
+  if (end == raw.size()) attrib.form = DosAttrib::Form::kText;
+  return attrib;
+}
+
+std::string DosAttribText(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
+DosAttrib ReadDosAttrib(const std::string& path) {
+  char buffer[512];
+  ssize_t n = ::getxattr(path.c_str(), kName, buffer, sizeof buffer);
+  if (n < 0) {
+    int error = errno;
+    DosAttrib attrib;
+    if (error == ENODATA) return attrib;
+    if (NotSupported(error)) {
+      attrib.form = DosAttrib::Form::kUnsupported;
+      return attrib;
+    }
+    if (error == ERANGE) {  // longer than any record we know: someone else's, keep it
+      attrib.form = DosAttrib::Form::kForeign;
+      return attrib;
+    }
+    throw SystemError(path, error);
+  }
+  return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(n)));
+}
+
+void WriteDosAttrib(const std::string& path, unsigned value) {
+  int rc;
+  if (value == 0) {
+    rc = ::removexattr(path.c_str(), kName);
+    if (rc != 0 && errno == ENODATA) return;
+  } else {
+    std::string text = DosAttribText(value);
+    rc = ::setxattr(path.c_str(), kName, text.data(), text.size(), 0);
+  }
+  if (rc == 0) return;
+  int error = errno;
+  if (NotSupported(error)) {
+    throw FsError(path, error,
+                  "このファイルシステムは拡張属性に対応していないため、隠し属性とシステム属性を変更できません。");
+  }
+  throw SystemError(path, error);
+}
+
+}  // namespace platform::posix

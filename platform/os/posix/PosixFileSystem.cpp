@@ -1,0 +1,229 @@
+#include "platform/os/posix/PosixFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/os/posix/AttributeWord.h"
+#include "platform/os/posix/DirectoryReader.h"
+#include "platform/os/posix/FileIdentity.h"
+#include "platform/os/posix/MountTable.h"
+#include "platform/PathForm.h"
+#include "platform/os/posix/PathAccess.h"
+#include "platform/os/posix/PathText.h"
+#include "platform/os/posix/SystemError.h"
+#include "platform/os/posix/TreeDeletion.h"
+#include "platform/os/posix/TreeSize.h"
+#include "platform/os/posix/UniqueFd.h"
+
+namespace platform {
+
+std::unique_ptr<FileSystem> CreateFileSystem() { return std::make_unique<posix::PosixFileSystem>(); }
+
+}  // namespace platform
+
+namespace platform::posix {
+
+namespace {
+
+constexpr const char* kNoDrive = "ドライブ (マウントポイント) ではありません。";
+constexpr const char* kNotPlainPath =
+    "「/」で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
+constexpr const char* kNotAFolder = "フォルダではありません。";
+
+// Paths this short go to the system as they are.
+constexpr std::size_t kShortPath = 2048;
+
+// Refuses a path that is no plain full path (platform/PathForm.h) as no folder.
+void RequirePlainPath(const std::string& path) {
+  if (path.empty()) throw FsError(path, ENOENT, "フォルダが指定されていません。");
+  if (!IsPlainAbsolutePath(path)) throw FsError(path, EINVAL, kNotPlainPath);
+}
+
+// Runs work with a spelling of path that the system takes in one call (the path itself when
+// it is short enough); a failure of the system names path as the caller gave it.
+template <typename Work>
+auto WithAccess(const std::string& path, Work&& work) {
+  ReachedPath reached;
+  if (int error = reached.Reach(path); error != 0) throw SystemError(path, error);
+  if (reached.Access() == path) return work(path);
+  try {
+    return work(reached.Access());
+  } catch (const FsError& error) {
+    throw FsError(path, error.Code(), error.Reason());
+  }
+}
+
+// stat (following a link) of a path of any length: 0 or the errno.
+int StatPath(const std::string& path, struct stat& st, int flags = 0) {
+  if (path.size() < kShortPath) return ::fstatat(AT_FDCWD, path.c_str(), &st, flags) == 0 ? 0 : errno;
+  ReachedPath reached;
+  if (int error = reached.Reach(path); error != 0) return error;
+  return ::fstatat(reached.At(), reached.Rest().c_str(), &st, flags) == 0 ? 0 : errno;
+}
+
+UniqueFd OpenFolder(const std::string& path) {
+  RequirePlainPath(path);
+  UniqueFd fd = OpenPath(path, O_RDONLY | O_DIRECTORY);
+  if (!fd.Valid()) {
+    if (errno == ENOTDIR) throw FsError(path, ENOTDIR, kNotAFolder);
+    throw SystemError(path, errno);
+  }
+  return fd;
+}
+
+struct statvfs StatDrive(const std::string& drivePath) {
+  struct statvfs vfs {};
+  if (::statvfs(drivePath.c_str(), &vfs) != 0) throw SystemError(drivePath, errno);
+  return vfs;
+}
+
+}  // namespace
+
+bool PosixFileSystem::DriveExists(const std::string& path) const {
+  if (!IsPlainAbsolutePath(path)) return false;
+  return FindMount(*mounts_.Current(), TidyPath(path)).has_value();
+}
+
+bool PosixFileSystem::FolderExists(const std::string& path) const {
+  try {
+    return FolderPresent(path);
+  } catch (const FsError&) {
+    return false;
+  }
+}
+
+bool PosixFileSystem::FolderPresent(const std::string& path) const {
+  if (!IsPlainAbsolutePath(path)) return false;
+  struct stat st {};
+  int error = StatPath(path, st);
+  if (error == ENOENT || error == ENOTDIR) return false;
+  if (error != 0) throw SystemError(path, error);
+  return S_ISDIR(st.st_mode);
+}
+
+bool PosixFileSystem::FolderIsLink(const std::string& path) const {
+  if (!IsPlainAbsolutePath(path)) return false;
+  struct stat own {}, target {};
+  std::string tidy = TidyPath(path);
+  return StatPath(tidy, own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode) && StatPath(tidy, target) == 0 &&
+         S_ISDIR(target.st_mode);
+}
+
+bool PosixFileSystem::FileExists(const std::string& path) const {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string PosixFileSystem::DrivePathOf(const std::string& path) const {
+  if (!IsPlainAbsolutePath(path)) throw FsError(path, 0, kNoDrive);
+  std::string tidy = TidyPath(path);
+  if (!FindMount(*mounts_.Current(), tidy)) throw FsError(path, 0, kNoDrive);
+  return tidy;
+}
+
+std::string PosixFileSystem::FolderPathOf(const std::string& path) const {
+  RequirePlainPath(path);
+  struct stat st {};
+  if (int error = StatPath(path, st); error != 0) throw SystemError(path, error);
+  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, kNotAFolder);
+  return TidyPath(path);
+}
+
+double PosixFileSystem::DriveTotalSize(const std::string& drivePath) const {
+  struct statvfs vfs = StatDrive(drivePath);
+  return static_cast<double>(vfs.f_blocks) * static_cast<double>(vfs.f_frsize);
+}
+
+double PosixFileSystem::DriveFreeSpace(const std::string& drivePath) const {
+  struct statvfs vfs = StatDrive(drivePath);
+  return static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize);
+}
+
+std::string PosixFileSystem::DriveVolumeName(const std::string& drivePath) const {
+  auto mount = FindMount(*mounts_.Current(), TidyPath(drivePath));
+  if (!mount) throw FsError(drivePath, 0, kNoDrive);
+  return LabelOf(*mount, sources_.labelDir);
+}
+
+std::string PosixFileSystem::FolderName(const std::string& folderPath) const {
+  return LastComponent(TidyPath(folderPath));
+}
+
+int PosixFileSystem::GetAttributes(const std::string& folderPath) const {
+  RequirePlainPath(folderPath);
+  return WithAccess(folderPath, [](const std::string& access) { return ReadAttributeWord(access); });
+}
+
+void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) const {
+  sizeCache_.Forget();
+  RequirePlainPath(folderPath);
+  WithAccess(folderPath, [mask](const std::string& access) { WriteAttributeWord(access, mask); });
+}
+
+double PosixFileSystem::FolderSize(const std::string& folderPath) const {
+  if (sizeCache_.Active()) return sizeCache_.FolderSize(folderPath, [&] { return OpenFolder(folderPath); });
+  UniqueFd fd = OpenFolder(folderPath);
+  return static_cast<double>(SumTreeSize(fd.Get(), TidyPath(folderPath)));
+}
+
+std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& folderPath) const {
+  if (auto known = sizeCache_.SubFolderPaths(folderPath)) return std::move(*known);
+  std::string tidy = TidyPath(folderPath);
+  UniqueFd fd = OpenFolder(tidy);
+  FileIdentity self;
+  if (int error = IdentityOf(fd.Get(), "", self); error != 0) throw SystemError(tidy, error);
+
+  std::vector<std::string> names;
+  std::shared_ptr<const std::vector<MountEntry>> mounts;  // read only where the kernel cannot tell mount roots
+  std::vector<char> buffer;
+  DirectoryReader reader(fd.Get(), buffer);
+  const char* name;
+  unsigned char type;
+  while (reader.Next(name, type)) {
+    if (type != DT_DIR && type != DT_UNKNOWN) continue;
+    FileIdentity child;
+    if (int error = IdentityOf(fd.Get(), name, child); error != 0) {
+      if (error == ENOENT) continue;
+      throw SystemError(tidy, error);
+    }
+    if (!S_ISDIR(child.mode) || child.device != self.device || child.mountRoot) continue;
+    if (!child.mountRootKnown) {
+      if (!mounts) mounts = mounts_.Current();
+      if (FindMount(*mounts, ChildPath(tidy, name))) continue;
+    }
+    names.emplace_back(name);
+  }
+  // A folder removed while it is read has no subfolders left, as everywhere.
+  if (reader.Error() != 0 && reader.Error() != ENOENT) throw SystemError(tidy, reader.Error());
+
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const std::string& n : names) paths.push_back(ChildPath(tidy, n));
+  return paths;
+}
+
+bool PosixFileSystem::SameFolder(const std::string& a, const std::string& b) const {
+  struct stat sa {}, sb {};
+  if (a.empty() || b.empty() || StatPath(a, sa) != 0 || StatPath(b, sb) != 0) return false;
+  return S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::vector<FsError> PosixFileSystem::DeleteFolder(const std::string& folderPath) const {
+  sizeCache_.Forget();
+  // A path that is no plain full path goes to the deleter as it is, which refuses it.
+  std::string tidy = IsPlainAbsolutePath(folderPath) ? TidyPath(folderPath) : folderPath;
+  try {
+    if (DriveExists(tidy)) return {FsError(tidy, 0, "ドライブのルートフォルダは削除できません。")};
+  } catch (const FsError& error) {
+    return {error};  // without the mount table a drive root cannot be told apart: delete nothing
+  }
+  return DeleteTree(tidy);
+}
+
+}  // namespace platform::posix

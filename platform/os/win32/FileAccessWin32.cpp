@@ -1,0 +1,154 @@
+// Reading and atomically replacing a whole file on Windows (see platform/FileAccess.h), with
+// the W functions and long paths, so any path the user's folder has works.
+//
+// An existing file is replaced with ReplaceFileW, which keeps the old file's attributes,
+// security and owner on the new content; a new one is moved into place with MoveFileExW.
+// Either way the content was flushed to the disk first.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "platform/FileAccess.h"
+#include "platform/os/win32/WideText.h"
+#include "platform/os/win32/Win32Error.h"
+#include "platform/os/win32/WinPath.h"
+
+namespace platform {
+
+namespace {
+
+const char* const kNotAFile = "通常のファイルではありません。";
+const char* const kIsAFolder = "ファイルではなくフォルダです。";
+const char* const kTooLarge = "設定ファイルとしては大きすぎます。";
+
+[[noreturn]] void Fail(const std::string& path, DWORD error) { throw win32::WindowsError(path, error); }
+
+[[noreturn]] void FailWith(const std::string& path, std::string reason) {
+  throw FsError(path, 0, std::move(reason));
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  bool Close() {
+    if (!Valid()) return true;
+    bool ok = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// The file a symbolic link at path leads to, in long form; the path itself otherwise.
+std::wstring TargetOf(const std::wstring& longPath) {
+  DWORD attributes = GetFileAttributesW(longPath.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return longPath;
+  Handle file(CreateFileW(longPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, 0, nullptr));
+  if (!file.Valid()) return longPath;
+  std::wstring target(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetFinalPathNameByHandleW(file.Get(), target.data(), static_cast<DWORD>(target.size()), 0);
+    if (length == 0) return longPath;
+    if (length < target.size()) {
+      target.resize(length);
+      return target;
+    }
+    target.resize(length + 1);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileIfExists(const std::string& path) {
+  const std::wstring longPath = win32::ExtendedPath(path);
+  DWORD attributes = GetFileAttributesW(longPath.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (IsMissing(error)) return std::nullopt;
+    Fail(path, error);
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) FailWith(path, kIsAFolder);
+  Handle file(CreateFileW(longPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.Valid()) {
+    DWORD error = GetLastError();
+    if (IsMissing(error)) return std::nullopt;
+    Fail(path, error);
+  }
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) FailWith(path, kNotAFile);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size)) Fail(path, GetLastError());
+  if (size.QuadPart > kMaxWholeFileBytes) FailWith(path, kTooLarge);
+
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) Fail(path, GetLastError());
+    if (got == 0) break;
+    bytes.append(buffer, got);
+    if (static_cast<long long>(bytes.size()) > kMaxWholeFileBytes) FailWith(path, kTooLarge);
+  }
+  return bytes;
+}
+
+void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  const std::wstring target = TargetOf(win32::ExtendedPath(path));
+
+  // The old file must be writable for us to replace it: its read-only attribute is the
+  // user's protection, and ReplaceFileW would carry it over anyway.
+  bool exists = false;
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) FailWith(path, kIsAFolder);
+    if (attributes & FILE_ATTRIBUTE_READONLY) Fail(path, ERROR_ACCESS_DENIED);
+    exists = true;
+  } else if (!IsMissing(GetLastError())) {
+    Fail(path, GetLastError());
+  }
+
+  std::wstring temp;
+  HANDLE created = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; created == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(attempt) + L".tmp";
+    created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt >= 100)) {
+      Fail(path, GetLastError());
+    }
+  }
+  Handle file(created);
+  auto failAndRemoveTemp = [&](DWORD error) {
+    file.Close();
+    DeleteFileW(temp.c_str());
+    Fail(path, error);
+  };
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    if (!WriteFile(file.Get(), bytes.data(), chunk, &written, nullptr)) failAndRemoveTemp(GetLastError());
+    bytes.remove_prefix(written);
+  }
+  if (!FlushFileBuffers(file.Get())) failAndRemoveTemp(GetLastError());
+  if (!file.Close()) failAndRemoveTemp(GetLastError());
+
+  if (exists) {
+    if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) return;
+    DWORD error = GetLastError();
+    // The old file vanished meanwhile: the new one simply takes its place below.
+    if (error != ERROR_FILE_NOT_FOUND) failAndRemoveTemp(error);
+  }
+  if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failAndRemoveTemp(GetLastError());
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The desktop's trash on Windows: the Recycle Bin, through the shell's own file operation, so
+// Explorer can put the folder back where it was. Nothing of the shell's is shown, except the
+// one question Windows asks when a folder cannot go to the Recycle Bin (too large for it, a
+// drive without one): whether to delete it for good. Quillmo never answers that itself.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/FolderTrash.h"
+#include "platform/PathForm.h"
+#include "platform/os/win32/WideText.h"
+#include "platform/os/win32/Win32Error.h"
+#include "platform/os/win32/WinPath.h"
+
+namespace platform {
+
+namespace {
+
+class RecycleBin : public FolderTrash {
+ public:
+  void MoveToTrash(const std::string& path) const override {
+    if (!IsPlainAbsolutePath(path)) {
+      throw FsError(path, ERROR_BAD_PATHNAME, "フルパスではないため、ごみ箱へ移動しません。");
+    }
+    const std::string tidy = win32::TidyPath(path);
+    if (win32::IsRootPath(tidy)) throw FsError(tidy, 0, "ドライブのルートフォルダはごみ箱へ移動できません。");
+    DWORD attributes = GetFileAttributesW(win32::ExtendedPath(tidy).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) throw win32::WindowsError(tidy, GetLastError());
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw FsError(tidy, ERROR_DIRECTORY, "フォルダではありません。");
+
+    // The shell takes a list of paths, each ended by a NUL, the list by another; it does not
+    // take the long-path form.
+    std::wstring from = win32::Widen(tidy);
+    from.push_back(L'\0');
+    from.push_back(L'\0');
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_WANTNUKEWARNING;
+    const int result = SHFileOperationW(&operation);
+    if (operation.fAnyOperationsAborted) {
+      throw FsError(tidy, ERROR_CANCELLED, "ごみ箱へ移動できないため、フォルダはそのまま残しました。");
+    }
+    if (result != 0) throw win32::WindowsError(tidy, static_cast<DWORD>(result));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FolderTrash> CreateFolderTrash() { return std::make_unique<RecycleBin>(); }
+
+}  // namespace platform

@@ -1,0 +1,248 @@
+#include "platform/os/win32/Win32FileSystem.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cwctype>
+
+#include "platform/PathForm.h"
+#include "platform/os/win32/DirectoryListing.h"
+#include "platform/os/win32/WideText.h"
+#include "platform/os/win32/Win32Error.h"
+#include "platform/os/win32/WinPath.h"
+
+namespace platform {
+
+std::unique_ptr<FileSystem> CreateFileSystem() { return std::make_unique<win32::Win32FileSystem>(); }
+
+}  // namespace platform
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr const char* kNoDrive = "ドライブではありません。";
+constexpr const char* kNotAFolder = "フォルダではありません。";
+constexpr const char* kNotPlainPath =
+    "「C:\\」のようなドライブ名で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
+constexpr int kAttributeBits = kAttrReadOnly | kAttrHidden | kAttrSystem;
+
+// The attributes of the path, or INVALID_FILE_ATTRIBUTES with the error.
+DWORD AttributesOf(const std::string& path, DWORD* error = nullptr) {
+  if (path.empty()) {
+    if (error != nullptr) *error = ERROR_PATH_NOT_FOUND;
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  DWORD attributes = GetFileAttributesW(ExtendedPath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES && error != nullptr) *error = GetLastError();
+  return attributes;
+}
+
+// A full path without "." or ".." components, or a bare drive ("C:"): the only paths that
+// name a folder whatever the working folder is.
+bool IsAcceptedPath(const std::string& path) { return !DriveOfRoot(path).empty() || IsPlainAbsolutePath(path); }
+
+void RequireAcceptedPath(const std::string& path) {
+  if (path.empty()) throw FsError(path, ERROR_PATH_NOT_FOUND, "フォルダが指定されていません。");
+  if (!IsAcceptedPath(path)) throw FsError(path, ERROR_BAD_PATHNAME, kNotPlainPath);
+}
+
+// The folder's attributes; throws when it is not there or is no folder.
+DWORD FolderAttributes(const std::string& path) {
+  RequireAcceptedPath(path);
+  DWORD error = 0;
+  DWORD attributes = AttributesOf(path, &error);
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw WindowsError(path, error);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw FsError(path, ERROR_DIRECTORY, kNotAFolder);
+  return attributes;
+}
+
+// The drive letters the system has now, as "C:\" roots.
+std::vector<std::wstring> LogicalDrives(const std::string& asked) {
+  std::wstring buffer(128, L'\0');
+  for (;;) {
+    DWORD length = GetLogicalDriveStringsW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0) throw WindowsError(asked, GetLastError());
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      break;
+    }
+    buffer.resize(length + 1);
+  }
+  std::vector<std::wstring> roots;
+  for (std::size_t start = 0; start < buffer.size();) {
+    std::size_t end = buffer.find(L'\0', start);
+    if (end == std::wstring::npos) end = buffer.size();
+    if (end > start) roots.push_back(buffer.substr(start, end - start));
+    start = end + 1;
+  }
+  return roots;
+}
+
+std::wstring RootOf(const std::string& drivePath) { return Widen(drivePath.substr(0, 2)) + L"\\"; }
+
+struct DiskSpace {
+  ULARGE_INTEGER freeToCaller{};
+  ULARGE_INTEGER total{};
+};
+
+DiskSpace SpaceOf(const std::string& drivePath) {
+  DiskSpace space;
+  if (!GetDiskFreeSpaceExW(RootOf(drivePath).c_str(), &space.freeToCaller, &space.total, nullptr)) {
+    throw WindowsError(drivePath, GetLastError());
+  }
+  return space;
+}
+
+}  // namespace
+
+bool Win32FileSystem::DriveExists(const std::string& path) const {
+  std::string drive = DriveOfRoot(path);
+  if (drive.empty()) return false;
+  const wchar_t letter = static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(drive[0])));
+  for (const std::wstring& root : LogicalDrives(path)) {
+    if (!root.empty() && static_cast<wchar_t>(std::towupper(root[0])) == letter) return true;
+  }
+  return false;
+}
+
+bool Win32FileSystem::FolderExists(const std::string& path) const {
+  try {
+    return FolderPresent(path);
+  } catch (const FsError&) {
+    return false;
+  }
+}
+
+bool Win32FileSystem::FolderPresent(const std::string& path) const {
+  if (!IsAcceptedPath(path)) return false;
+  DWORD error = 0;
+  DWORD attributes = AttributesOf(path, &error);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+        error == ERROR_DIRECTORY) {
+      return false;
+    }
+    throw WindowsError(path, error);
+  }
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Win32FileSystem::FolderIsLink(const std::string& path) const {
+  if (!IsAcceptedPath(path)) return false;
+  DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool Win32FileSystem::FileExists(const std::string& path) const {
+  DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string Win32FileSystem::DrivePathOf(const std::string& path) const {
+  if (!DriveExists(path)) throw FsError(path, ERROR_INVALID_DRIVE, kNoDrive);
+  return DriveOfRoot(path);
+}
+
+std::string Win32FileSystem::FolderPathOf(const std::string& path) const {
+  FolderAttributes(path);
+  return TidyPath(path);
+}
+
+double Win32FileSystem::DriveTotalSize(const std::string& drivePath) const {
+  return static_cast<double>(SpaceOf(drivePath).total.QuadPart);
+}
+
+double Win32FileSystem::DriveFreeSpace(const std::string& drivePath) const {
+  return static_cast<double>(SpaceOf(drivePath).freeToCaller.QuadPart);
+}
+
+std::string Win32FileSystem::DriveVolumeName(const std::string& drivePath) const {
+  wchar_t name[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationW(RootOf(drivePath).c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr,
+                             0)) {
+    throw WindowsError(drivePath, GetLastError());
+  }
+  return Narrow(name);
+}
+
+std::string Win32FileSystem::FolderName(const std::string& folderPath) const {
+  return LastComponent(TidyPath(folderPath));
+}
+
+int Win32FileSystem::GetAttributes(const std::string& folderPath) const {
+  return static_cast<int>(FolderAttributes(folderPath)) & kAttributeBits;
+}
+
+void Win32FileSystem::SetAttributes(const std::string& folderPath, int mask) const {
+  sizeCache_.Forget();
+  const DWORD current = FolderAttributes(folderPath);
+  // Only what SetFileAttributesW takes is written back; the three bits come from the mask.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                          FILE_ATTRIBUTE_TEMPORARY;
+  DWORD wanted = (current & kKept) | (static_cast<DWORD>(mask) & kAttributeBits);
+  if (!SetFileAttributesW(ExtendedPath(folderPath).c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted)) {
+    throw WindowsError(folderPath, GetLastError());
+  }
+  const int now = GetAttributes(folderPath);
+  const int missed = (now ^ mask) & kAttributeBits;
+  if (missed == 0) return;
+  std::string which;
+  if (missed & kAttrReadOnly) which += "読み取り専用";
+  if (missed & kAttrHidden) which += which.empty() ? "隠し" : "・隠し";
+  if (missed & kAttrSystem) which += which.empty() ? "システム" : "・システム";
+  throw FsError(folderPath, 0, "システムが" + which + "属性の変更を受け付けませんでした。");
+}
+
+double Win32FileSystem::FolderSize(const std::string& folderPath) const {
+  const std::string tidy = TidyPath(folderPath);
+  FolderAttributes(tidy);
+  if (sizeCache_.Active()) return sizeCache_.FolderSize(tidy, ExtendedPath(tidy));
+  return FolderSizeCache::SumOnce(tidy, ExtendedPath(tidy));
+}
+
+std::vector<std::string> Win32FileSystem::SubFolderPaths(const std::string& folderPath) const {
+  const std::string tidy = TidyPath(folderPath);
+  if (auto known = sizeCache_.SubFolderPaths(tidy)) return std::move(*known);
+  FolderAttributes(tidy);
+  std::vector<std::string> names;
+  DWORD error = ListDirectory(ExtendedPath(tidy), [&](const ListedEntry& entry) {
+    if (entry.IsDirectory() && !entry.IsLink()) names.push_back(Narrow(entry.name));
+  });
+  if (error != 0) throw WindowsError(tidy, error);
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.push_back(ChildPath(tidy, name));
+  return paths;
+}
+
+bool Win32FileSystem::SameFolder(const std::string& a, const std::string& b) const {
+  auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    if (path.empty()) return false;
+    HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    return ok && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  };
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  if (!identity(a, ia) || !identity(b, ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+         ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath) const {
+  sizeCache_.Forget();
+  if (!IsAcceptedPath(folderPath)) return {FsError(folderPath, ERROR_BAD_PATHNAME, kNotPlainPath)};
+  const std::string tidy = TidyPath(folderPath);
+  if (IsRootPath(tidy)) return {FsError(tidy, 0, "ドライブのルートフォルダは削除できません。")};
+  return DeleteTree(tidy);
+}
+
+}  // namespace platform::win32
