@@ -92,7 +92,7 @@ TEST_F(OptionsOnX, TheWindowManagersCloseActsAsCancel) {
                 // dialog on one of these presses, one that is ignored on none.
                 for (int attempt = 0; attempt < 3 && form->isVisible(); ++attempt) {
                   PressKeys(QStringLiteral("alt+F4"));
-                  QTest::qWaitFor([&] { return !form->isVisible(); }, 1500);
+                  (void)QTest::qWaitFor([&] { return !form->isVisible(); }, 1500);  // retried above
                 }
               } else {
                 optionstest::ClickOn(form->cmdCancel());
