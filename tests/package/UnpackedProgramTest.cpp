@@ -121,7 +121,9 @@ TEST(UnpackedProgram, TheFolderPickerSpeaksJapanese) {
   ProgramRun run;
   RunProbed(run, QStringLiteral("picker"), {});
   EXPECT_EQ(run.seen.value(QStringLiteral("accept")).toString(), choose);
-  if (!cancel.isEmpty()) EXPECT_EQ(run.seen.value(QStringLiteral("reject")).toString(), cancel);
+  if (!cancel.isEmpty()) {
+    EXPECT_EQ(run.seen.value(QStringLiteral("reject")).toString(), cancel);
+  }
 }
 
 TEST(InstalledIcons, EveryPngIsTheProgramsOwnDrawing) {
