@@ -49,7 +49,7 @@ file(GLOB QUILLMO_CORE_FIXTURE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/${QUILLMO_OS_FOLDER}/*.cpp)
 list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(ModalAnswer|TestMain)\\.cpp$")
 if(WIN32)
-  list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(TempTree|NoPermissionOverride)\\.cpp$")
+  list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(TempTree|NoPermissionOverride|PrivateMounts)\\.cpp$")
 endif()
 add_library(quillmo_core_fixtures STATIC ${QUILLMO_CORE_FIXTURE_SOURCES})
 target_link_libraries(quillmo_core_fixtures PUBLIC quillmo_core ${QUILLMO_GTEST_TARGET})
