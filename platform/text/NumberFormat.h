@@ -36,7 +36,4 @@ char GroupingSeparator();
 // The decimal separator of the user's locale.
 char DecimalSeparator();
 
-// Twips to logical pixels (15 twips a pixel at 96 dpi); the toolkit scales for high-dpi.
-constexpr int TwipsToPixels(int twips) { return twips / 15; }
-
 }  // namespace platform

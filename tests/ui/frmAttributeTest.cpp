@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "DialogEngineFixture.h"
-#include "platform/text/NumberFormat.h"
+#include "platform/qt/Twips.h"
 #include "ui/QtText.h"
 #include "ui/dialogs/frmAttribute.h"
 

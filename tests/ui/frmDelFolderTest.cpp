@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "DialogEngineFixture.h"
-#include "platform/text/NumberFormat.h"
+#include "platform/qt/Twips.h"
 #include "ui/dialogs/frmDelFolder.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
 

@@ -13,8 +13,8 @@
 
 #include "DialogEngineFixture.h"
 #include "fixtures/NoPermissionOverride.h"
+#include "platform/qt/Twips.h"
 #include "ui/QtText.h"
-#include "platform/text/NumberFormat.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
 
 namespace uitest {

@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "frmOptionsFixture.h"
-#include "platform/text/NumberFormat.h"
+#include "platform/qt/Twips.h"
 
 namespace optionstest {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "MainWindowOnX.h"
 #include "XServer.h"
-#include "platform/text/NumberFormat.h"
+#include "platform/qt/Twips.h"
 #include "ui/frmMainFixture.h"
 
 namespace xtest {

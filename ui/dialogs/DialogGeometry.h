@@ -1,12 +1,12 @@
 #pragma once
 // Placing controls of the delete and attribute dialogs at their designed places, given in
-// twips (see platform::TwipsToPixels).
+// twips (see platform/qt/Twips.h).
 #include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/text/NumberFormat.h"
+#include "platform/qt/Twips.h"
 
 namespace ui {
 
@@ -14,10 +14,7 @@ namespace ui {
 inline constexpr Qt::WindowFlags kFixedDialogWithoutCloseBox =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 
-inline QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(platform::TwipsToPixels(left), platform::TwipsToPixels(top),
-               platform::TwipsToPixels(width), platform::TwipsToPixels(height));
-}
+using platform::TwipsRect;
 
 // Puts the widget at its designed rectangle, grown where the stand-in fonts or the style's
 // indicators need more room than the design gave: wider to the right, taller around the

@@ -13,23 +13,16 @@
 #include <QRect>
 #include <QShowEvent>
 
-#include "platform/text/NumberFormat.h"
 #include "platform/SystemInfoRegistry.h"
 #include "platform/qt/TitleBarOnly.h"
+#include "platform/qt/Twips.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtText.h"
 
 namespace ui {
-namespace {
 
+using platform::TwipsRect;
 using platform::TwipsToPixels;
-
-QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-               TwipsToPixels(height));
-}
-
-}  // namespace
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

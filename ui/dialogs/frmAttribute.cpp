@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "engine/FolderView.h"
+#include "platform/qt/Twips.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/qt/TitleBarOnly.h"
 #include "ui/EtchedFrame.h"

@@ -7,8 +7,8 @@
 #include <QShowEvent>
 
 #include "engine/FolderView.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/qt/TitleBarOnly.h"
+#include "platform/qt/Twips.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/QuestionIcon.h"

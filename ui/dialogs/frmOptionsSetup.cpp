@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <iterator>
 
-#include "platform/text/NumberFormat.h"
 #include "platform/qt/TitleBarOnly.h"
+#include "platform/qt/Twips.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/frmOptions.h"
@@ -27,9 +27,8 @@ namespace {
 
 using platform::TwipsToPixels;
 
-QRect Twips(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
+// The shared twips helper, under the short name this file's many places are written with.
+constexpr auto& Twips = platform::TwipsRect;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {

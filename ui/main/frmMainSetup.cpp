@@ -14,8 +14,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 
-#include "platform/text/NumberFormat.h"
 #include "platform/qt/ListViewWidget.h"
+#include "platform/qt/Twips.h"
 #include "ui/EtchedFrame.h"
 #include "ui/Fonts.h"
 #include "ui/OptionGroupFocus.h"
@@ -26,18 +26,11 @@
 
 namespace ui {
 
+using platform::PixelsToTwips;
+using platform::TwipsRect;
 using platform::TwipsToPixels;
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int ToTwips(int pixels) { return pixels * kTwipsPerPixel; }
-
-QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-               TwipsToPixels(height));
-}
 
 // A status bar panel that asks for a width (in twips). It can be squeezed, so the panels never
 // keep the window from being made small, and a long text never widens it.
@@ -240,29 +233,29 @@ void frmMain::LayoutControls() {
   laidOutFrame_ = frame;
   // The client area lies below the menu bar; the status bar is part of it.
   const int clientTop = centralWidget()->geometry().top();
-  const int frameHeight = ToTwips(frame.height() + clientTop);
-  const int frameWidth = ToTwips(frame.width());
+  const int frameHeight = PixelsToTwips(frame.height() + clientTop);
+  const int frameWidth = PixelsToTwips(frame.width());
   constexpr int kListTop = 1545;
   constexpr int kWindowsFrameHeight = 2240 - kListTop;
   constexpr int kWindowsFrameWidth = 120;
 
   ListView1->move(0, TwipsToPixels(kListTop));
   const int listHeight =
-      ToTwips(frameGeometry().height()) - ToTwips(StatusBar1->height()) - (kListTop + frameHeight);
+      PixelsToTwips(frameGeometry().height()) - PixelsToTwips(StatusBar1->height()) - (kListTop + frameHeight);
   if (listHeight > 1) ListView1->resize(ListView1->width(), TwipsToPixels(listHeight));
-  if (ToTwips(width()) > 1) {
-    ListView1->resize(TwipsToPixels(ToTwips(frameGeometry().width()) - frameWidth),
+  if (PixelsToTwips(width()) > 1) {
+    ListView1->resize(TwipsToPixels(PixelsToTwips(frameGeometry().width()) - frameWidth),
                       ListView1->height());
   }
 
-  Frame2->setGeometry(ListView1->x(), TwipsToPixels(ToTwips(ListView1->y()) - 525),
+  Frame2->setGeometry(ListView1->x(), TwipsToPixels(PixelsToTwips(ListView1->y()) - 525),
                       ListView1->width(), TwipsToPixels(525));
 
-  Line1->setGeometry(0, 0, TwipsToPixels(ToTwips(frameGeometry().width())), 1);
+  Line1->setGeometry(0, 0, TwipsToPixels(PixelsToTwips(frameGeometry().width())), 1);
 
-  const int barWidth = ToTwips(frameGeometry().width()) - (1800 - kWindowsFrameWidth + frameWidth);
+  const int barWidth = PixelsToTwips(frameGeometry().width()) - (1800 - kWindowsFrameWidth + frameWidth);
   const int barTop =
-      ToTwips(frameGeometry().height()) - (960 - kWindowsFrameHeight + frameHeight);
+      PixelsToTwips(frameGeometry().height()) - (960 - kWindowsFrameHeight + frameHeight);
   ProgressBar1->setGeometry(TwipsToPixels(1560), TwipsToPixels(barTop),
                             barWidth > 1 ? TwipsToPixels(barWidth) : ProgressBar1->width(),
                             TwipsToPixels(225));
