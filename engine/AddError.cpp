@@ -1,5 +1,6 @@
 #include "engine/AddError.h"
 
+#include "engine/Messages.h"
 #include "platform/FsError.h"
 
 namespace engine {
@@ -8,14 +9,11 @@ AddError::AddError(std::string subject, std::string reason, const std::string& m
     : std::runtime_error(message), subject_(std::move(subject)), reason_(std::move(reason)) {}
 
 AddError AddError::FromFsError(const platform::FsError& error) {
-  return AddError(error.Path(), error.Reason(),
-                  "フォルダ「" + error.Path() + "」を読み取れないため、フォルダの追加を中止しました。理由: " +
-                      error.Reason());
+  return AddError(error.Path(), error.Reason(), messages::AddStoppedUnreadable(error.Path(), error.Reason()));
 }
 
 AddError AddError::BadSetting(const std::string& key, const std::string& reason) {
-  return AddError(key, reason,
-                  "設定「" + key + "」が使えないため、フォルダの追加を中止しました。理由: " + reason);
+  return AddError(key, reason, messages::AddStoppedBadSetting(key, reason));
 }
 
 }  // namespace engine

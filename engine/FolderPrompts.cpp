@@ -1,5 +1,6 @@
 #include "engine/FolderPrompts.h"
 
+#include "engine/Messages.h"
 #include "platform/FsError.h"
 
 namespace engine {
@@ -16,11 +17,11 @@ namespace {
 const char* FirstLineOf(FailedOperation operation) {
   switch (operation) {
     case FailedOperation::Delete:
-      return "次のフォルダは削除できませんでした。";
+      return messages::kNotDeleted;
     case FailedOperation::AttributeChange:
-      return "次のフォルダの属性を変更できませんでした。";
+      return messages::kAttributesNotChanged;
     case FailedOperation::Trash:
-      return "次のフォルダはごみ箱へ移動できませんでした。";
+      return messages::kNotTrashed;
   }
   return "";
 }
@@ -44,7 +45,7 @@ std::string FailureReportText(FailedOperation operation, const std::vector<Folde
       if (!headed) {
         if (!text.empty()) text += "\n";
         if (notices) {
-          text += "次の項目はフォルダへのリンクでした。";
+          text += messages::kWereLinks;
         } else {
           text += FirstLineOf(operation);
         }
@@ -62,7 +63,7 @@ std::string FailureReportText(FailedOperation operation, const std::vector<Folde
     }
   }
   if (shown < listed) {
-    text += "\nほかに " + std::to_string(listed - shown) + " 件あります。\n";
+    text += "\n" + messages::MoreNotShown(listed - shown) + "\n";
   }
   return text;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Messages.h"
 #include "platform/FsError.h"
 #include "platform/text/NumberFormat.h"
 
@@ -165,7 +166,7 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
   // What is listed exists now: a folder removed since its size was summed (during an Adding
   // event, say) ends the add naming it, rather than being listed with its old size.
   if (!fs_.FolderPresent(path)) {
-    throw platform::FsError(path, ENOENT, "フォルダが見つかりません。一覧に加える前に削除または移動されました。");
+    throw platform::FsError(path, ENOENT, messages::kGoneBeforeListed);
   }
   platform::ListView& list = List();
   int position = list.Add(path, folder.Name());

@@ -7,18 +7,11 @@
 
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
+#include "engine/Messages.h"
 #include "platform/FsError.h"
+#include "platform/text/Reasons.h"
 
 namespace engine {
-
-namespace {
-
-constexpr const char* kDriveNotDeleted =
-    "ドライブ（マウントされたファイルシステムのルート）は削除しません";
-constexpr const char* kLinkRemoved =
-    "フォルダへのリンクだったため、リンクだけを削除しました。リンク先のフォルダは削除せずに残っています。";
-
-}  // namespace
 
 void FolderView::DeleteFolder() {
   platform::ListView& list = List();
@@ -48,7 +41,7 @@ void FolderView::DeleteFolder() {
       if (!fs_.FolderPresent(key)) continue;
       // A drive's entry is the root of a mounted file system: never deleted from the disk.
       if (fs_.DriveExists(key)) {
-        failures.push_back({key, key, kDriveNotDeleted});
+        failures.push_back({key, key, platform::reasons::kDriveNotDeleted});
         continue;
       }
       // The folder was just found there: its handle needs no second look-up.
@@ -57,7 +50,7 @@ void FolderView::DeleteFolder() {
       const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
       for (const platform::FsError& error : errors) failures.push_back({key, error.Path(), error.Reason()});
       if (errors.empty()) deleted.insert(&item);
-      if (link && errors.empty()) failures.push_back({key, key, kLinkRemoved, true});
+      if (link && errors.empty()) failures.push_back({key, key, messages::kLinkRemoved, true});
     } catch (const std::exception& error) {
       failures.push_back(FailureOf(key, error));
     }

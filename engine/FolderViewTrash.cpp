@@ -7,17 +7,10 @@
 
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
+#include "engine/Messages.h"
+#include "platform/text/Reasons.h"
 
 namespace engine {
-
-namespace {
-
-constexpr const char* kDriveNotTrashed =
-    "ドライブ（マウントされたファイルシステムのルート）はごみ箱へ移動しません";
-constexpr const char* kLinkTrashed =
-    "フォルダへのリンクだったため、リンクだけをごみ箱へ移動しました。リンク先のフォルダは移動せずに残っています。";
-
-}  // namespace
 
 void FolderView::TrashFolder() {
   platform::ListView& list = List();
@@ -39,13 +32,13 @@ void FolderView::TrashFolder() {
     try {
       if (!fs_.FolderPresent(key)) continue;
       if (fs_.DriveExists(key)) {
-        failures.push_back({key, key, kDriveNotTrashed});
+        failures.push_back({key, key, platform::reasons::kDriveNotTrashed});
         continue;
       }
       const bool link = fs_.FolderIsLink(key);
       trash_->MoveToTrash(key);
       moved.insert(&item);
-      if (link) failures.push_back({key, key, kLinkTrashed, true});
+      if (link) failures.push_back({key, key, messages::kLinkTrashed, true});
     } catch (const std::exception& error) {
       failures.push_back(FailureOf(key, error));
     }

@@ -15,15 +15,11 @@
 #include <string_view>
 
 #include "platform/FolderTrash.h"
+#include "platform/text/Reasons.h"
 #include "platform/text/SystemErrorText.h"
 
 namespace platform {
 namespace {
-
-constexpr const char* kNoTrashOnVolume =
-    "このフォルダのあるファイル システムにはごみ箱を使えません。フォルダはそのまま残っています。";
-constexpr const char* kNotAbsolute =
-    "絶対パスではないか、\".\" や \"..\" を含むパスです。";
 
 // Only a full path without "." or ".." components names the folder the user chose: anything
 // else would be resolved against the working folder or through links.
@@ -59,21 +55,21 @@ std::string ReasonOf(const GError* error) {
   if (const int code = ErrnoOf(error)) return SystemErrorReason(code);
   const std::string detail = std::string(" (") + error->message + ")";
   if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_NOT_SUPPORTED) {
-    return kNoTrashOnVolume + detail;
+    return reasons::kNoTrashOnVolume + detail;
   }
-  return "ごみ箱へ移動できませんでした。" + detail;
+  return reasons::kNotTrashed + detail;
 }
 
 class FreedesktopTrash : public FolderTrash {
  public:
   void MoveToTrash(const std::string& path) const override {
-    if (!IsPlainAbsolutePath(path)) throw FsError(path, EINVAL, kNotAbsolute);
+    if (!IsPlainAbsolutePath(path)) throw FsError(path, EINVAL, reasons::kNotAPlainPathToTrashPosix);
     GFile* file = g_file_new_for_path(path.c_str());
     GError* error = nullptr;
     const bool moved = g_file_trash(file, nullptr, &error);
     g_object_unref(file);
     if (moved) return;
-    if (error == nullptr) throw FsError(path, 0, "ごみ箱へ移動できませんでした。");
+    if (error == nullptr) throw FsError(path, 0, reasons::kNotTrashed);
     FsError failure(path, ErrnoOf(error), ReasonOf(error));
     g_clear_error(&error);
     throw failure;

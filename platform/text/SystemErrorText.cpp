@@ -3,45 +3,47 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/text/Reasons.h"
+
 namespace platform {
 
 std::string SystemErrorReason(int code) {
   switch (code) {
     case EACCES:
     case EPERM:
-      return "アクセスが拒否されました。";
+      return reasons::kAccessDenied;
     case ENOENT:
-      return "ファイルまたはフォルダが見つかりません。";
+      return reasons::kNotFound;
     case ENOTDIR:
-      return "パスの途中にフォルダでないものがあります。";
+      return reasons::kNotAFolderOnTheWay;
     case EISDIR:
-      return "ファイルではなくフォルダです。";
+      return reasons::kIsAFolder;
     case EROFS:
-      return "読み取り専用のファイル システムです。";
+      return reasons::kReadOnlyFileSystem;
     case ENOSPC:
-      return "ディスクの空き領域が足りません。";
+      return reasons::kDiskFull;
 #ifdef EDQUOT
     case EDQUOT:
-      return "ディスクの使用量の上限を超えました。";
+      return reasons::kQuotaExceeded;
 #endif
     case EIO:
-      return "ディスクの読み書きでエラーが発生しました。";
+      return reasons::kDiskIoError;
     case ENAMETOOLONG:
-      return "パスが長すぎます。";
+      return reasons::kPathTooLong;
 #ifdef ELOOP
     case ELOOP:
-      return "シンボリック リンクの階層が深すぎます。";
+      return reasons::kTooManyLinkLevels;
 #endif
     case EBUSY:
 #ifdef ETXTBSY
     case ETXTBSY:
 #endif
-      return "ファイルが使用中です。";
+      return reasons::kInUse;
     case EMFILE:
     case ENFILE:
-      return "開いているファイルが多すぎます。";
+      return reasons::kTooManyOpenFiles;
     default:
-      return std::string(std::strerror(code)) + " (エラー番号 " + std::to_string(code) + ")";
+      return std::string(std::strerror(code)) + " " + reasons::ErrorNumber(code);
   }
 }
 

@@ -37,6 +37,7 @@
 #include "platform/FileSystem.h"
 #include "platform/list/ListView.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Reasons.h"
 #include "platform/PathForm.h"
 #include "settings/qt/QtMyMdl.h"
 #include "ui/QtText.h"
@@ -258,7 +259,7 @@ void frmMain::AddGivenFolders(const QStringList& paths) {
       folders.append(QUrl::fromLocalFile(path));
     } else {
       refused.append(QDir::toNativeSeparators(path) +
-                     (QFileInfo::exists(path) ? QStringLiteral(": フォルダではありません。")
+                     (QFileInfo::exists(path) ? QStringLiteral(": ") + ToQt(platform::reasons::kNotAFolder)
                                               : QStringLiteral(": 見つかりません。")));
     }
   }

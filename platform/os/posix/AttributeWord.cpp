@@ -9,6 +9,7 @@
 #include "platform/os/posix/DosAttributes.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
+#include "platform/text/Reasons.h"
 
 namespace platform::posix {
 
@@ -20,7 +21,7 @@ constexpr mode_t kAllWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 struct stat StatFolder(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) throw SystemError(path, errno);
-  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, "フォルダではありません。");
+  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, reasons::kNotAFolder);
   return st;
 }
 
@@ -72,7 +73,7 @@ void WriteAttributeWord(const std::string& path, int mask) {
   bool wantHidden = (mask & kAttrHidden) != 0;
 
   if (dotName && !wantHidden) {
-    throw FsError(path, 0, "名前が「.」で始まるため、このフォルダは隠しフォルダのままです。隠し属性は外せません。");
+    throw FsError(path, 0, reasons::kDotNameStaysHidden);
   }
   // A dot-name is hidden by its name; the stored hidden bit of such a folder is left alone.
   unsigned hiddenBit = dotName ? (stored.value & kAttrHidden) : (wantHidden ? kAttrHidden : 0u);
@@ -81,13 +82,10 @@ void WriteAttributeWord(const std::string& path, int mask) {
   bool storedChanges = newValue != stored.value;
 
   if (storedChanges && stored.form == DosAttrib::Form::kForeign) {
-    throw FsError(path, 0,
-                  "このフォルダの属性は別の形式 (user.DOSATTRIB) で記録されているため、"
-                  "記録を壊さないよう隠し属性とシステム属性は変更しません。");
+    throw FsError(path, 0, reasons::kForeignAttributeRecord);
   }
   if (storedChanges && stored.form == DosAttrib::Form::kUnsupported) {
-    throw FsError(path, ENOTSUP,
-                  "このファイルシステムは拡張属性に対応していないため、隠し属性とシステム属性を変更できません。");
+    throw FsError(path, ENOTSUP, reasons::kNoExtendedAttributes);
   }
 
   bool readOnly = (st.st_mode & kAllWrite) == 0;

@@ -7,6 +7,7 @@
 
 #include "platform/FsError.h"
 #include "platform/os/posix/SystemError.h"
+#include "platform/text/Reasons.h"
 
 namespace platform::posix {
 
@@ -73,8 +74,7 @@ void WriteDosAttrib(const std::string& path, unsigned value) {
   if (rc == 0) return;
   int error = errno;
   if (NotSupported(error)) {
-    throw FsError(path, error,
-                  "このファイルシステムは拡張属性に対応していないため、隠し属性とシステム属性を変更できません。");
+    throw FsError(path, error, reasons::kNoExtendedAttributes);
   }
   throw SystemError(path, error);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/text/Reasons.h"
 #include "platform/text/SystemErrorText.h"
 
 namespace platform {
@@ -26,8 +27,6 @@ constexpr long long kMaxFileBytes = kMaxWholeFileBytes;
   throw FsError(path, 0, std::move(reason));
 }
 
-const char* const kNotAFile = "通常のファイルではありません。";
-const char* const kTooLarge = "設定ファイルとしては大きすぎます。";
 
 std::string TempNameFor(const std::string& target, long long pid, int attempt) {
   return target + "." + std::to_string(pid) + "." + std::to_string(attempt) + ".tmp";
@@ -79,8 +78,8 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) Fail(path, errno);
   if (S_ISDIR(info.st_mode)) Fail(path, EISDIR);
-  if (!S_ISREG(info.st_mode)) FailWith(path, kNotAFile);
-  if (info.st_size > kMaxFileBytes) FailWith(path, kTooLarge);
+  if (!S_ISREG(info.st_mode)) FailWith(path, reasons::kNotARegularFile);
+  if (info.st_size > kMaxFileBytes) FailWith(path, reasons::kTooLargeForSettings);
 
   std::string bytes;
   char buffer[8192];
@@ -92,7 +91,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
-    if (static_cast<long long>(bytes.size()) > kMaxFileBytes) FailWith(path, kTooLarge);
+    if (static_cast<long long>(bytes.size()) > kMaxFileBytes) FailWith(path, reasons::kTooLargeForSettings);
   }
   return bytes;
 }
@@ -127,7 +126,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   if (probe >= 0) {
     FdCloser closer(probe);
     if (::fstat(probe, &info) != 0) Fail(path, errno);
-    if (!S_ISREG(info.st_mode)) FailWith(path, kNotAFile);
+    if (!S_ISREG(info.st_mode)) FailWith(path, reasons::kNotARegularFile);
     exists = true;
     mode = info.st_mode & 07777;
   } else if (errno != ENOENT) {

@@ -19,6 +19,7 @@
 #include "platform/os/posix/TreeDeletion.h"
 #include "platform/os/posix/TreeSize.h"
 #include "platform/os/posix/UniqueFd.h"
+#include "platform/text/Reasons.h"
 
 namespace platform {
 
@@ -30,18 +31,13 @@ namespace platform::posix {
 
 namespace {
 
-constexpr const char* kNoDrive = "ドライブ (マウントポイント) ではありません。";
-constexpr const char* kNotPlainPath =
-    "「/」で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
-constexpr const char* kNotAFolder = "フォルダではありません。";
-
 // Paths this short go to the system as they are.
 constexpr std::size_t kShortPath = 2048;
 
 // Refuses a path that is no plain full path (platform/PathForm.h) as no folder.
 void RequirePlainPath(const std::string& path) {
-  if (path.empty()) throw FsError(path, ENOENT, "フォルダが指定されていません。");
-  if (!IsPlainAbsolutePath(path)) throw FsError(path, EINVAL, kNotPlainPath);
+  if (path.empty()) throw FsError(path, ENOENT, reasons::kNoFolderGiven);
+  if (!IsPlainAbsolutePath(path)) throw FsError(path, EINVAL, reasons::kNotAPlainPathPosix);
 }
 
 // Runs work with a spelling of path that the system takes in one call (the path itself when
@@ -70,7 +66,7 @@ UniqueFd OpenFolder(const std::string& path) {
   RequirePlainPath(path);
   UniqueFd fd = OpenPath(path, O_RDONLY | O_DIRECTORY);
   if (!fd.Valid()) {
-    if (errno == ENOTDIR) throw FsError(path, ENOTDIR, kNotAFolder);
+    if (errno == ENOTDIR) throw FsError(path, ENOTDIR, reasons::kNotAFolder);
     throw SystemError(path, errno);
   }
   return fd;
@@ -120,9 +116,9 @@ bool PosixFileSystem::FileExists(const std::string& path) const {
 }
 
 std::string PosixFileSystem::DrivePathOf(const std::string& path) const {
-  if (!IsPlainAbsolutePath(path)) throw FsError(path, 0, kNoDrive);
+  if (!IsPlainAbsolutePath(path)) throw FsError(path, 0, reasons::kNotADrive);
   std::string tidy = TidyPath(path);
-  if (!FindMount(*mounts_.Current(), tidy)) throw FsError(path, 0, kNoDrive);
+  if (!FindMount(*mounts_.Current(), tidy)) throw FsError(path, 0, reasons::kNotADrive);
   return tidy;
 }
 
@@ -130,7 +126,7 @@ std::string PosixFileSystem::FolderPathOf(const std::string& path) const {
   RequirePlainPath(path);
   struct stat st {};
   if (int error = StatPath(path, st); error != 0) throw SystemError(path, error);
-  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, kNotAFolder);
+  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, reasons::kNotAFolder);
   return TidyPath(path);
 }
 
@@ -146,7 +142,7 @@ double PosixFileSystem::DriveFreeSpace(const std::string& drivePath) const {
 
 std::string PosixFileSystem::DriveVolumeName(const std::string& drivePath) const {
   auto mount = FindMount(*mounts_.Current(), TidyPath(drivePath));
-  if (!mount) throw FsError(drivePath, 0, kNoDrive);
+  if (!mount) throw FsError(drivePath, 0, reasons::kNotADrive);
   return LabelOf(*mount, sources_.labelDir);
 }
 
@@ -219,7 +215,7 @@ std::vector<FsError> PosixFileSystem::DeleteFolder(const std::string& folderPath
   // A path that is no plain full path goes to the deleter as it is, which refuses it.
   std::string tidy = IsPlainAbsolutePath(folderPath) ? TidyPath(folderPath) : folderPath;
   try {
-    if (DriveExists(tidy)) return {FsError(tidy, 0, "ドライブのルートフォルダは削除できません。")};
+    if (DriveExists(tidy)) return {FsError(tidy, 0, reasons::kDriveNotDeleted)};
   } catch (const FsError& error) {
     return {error};  // without the mount table a drive root cannot be told apart: delete nothing
   }

@@ -20,21 +20,11 @@
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
 #include "platform/os/posix/UniqueFd.h"
+#include "platform/text/Reasons.h"
 
 namespace platform::posix {
 
 namespace {
-
-constexpr const char* kMountInside =
-    "別のファイルシステムがマウントされているため、このフォルダは削除しませんでした。";
-constexpr const char* kNotAFolder = "フォルダではありません。";
-constexpr const char* kNotPlainPath =
-    "このパスのフォルダは削除できません。「/」で始まり「.」や「..」を含まないパスだけを削除します。";
-constexpr const char* kSticky =
-    "親フォルダに削除制限 (スティッキービット) があり、このフォルダも親フォルダも別のユーザーの"
-    "ものなので削除できません。中身も削除していません。";
-constexpr const char* kMoved =
-    "削除中にフォルダが移動されたため、ここで削除を中止しました。";
 
 struct Entry {
   std::string name;
@@ -119,7 +109,7 @@ class TreeDeleter {
       // Everything in it has been visited: climb back and remove it from its parent.
       Stack::Frame left;
       if (int error = stack_.Pop(left); error != 0) {
-        errors_.emplace_back(PathHere(left.name), error, kMoved);
+        errors_.emplace_back(PathHere(left.name), error, reasons::kMovedWhileDeleting);
         return;
       }
       if (stack_.Empty()) {
@@ -202,7 +192,7 @@ class TreeDeleter {
       } else if (errno == ELOOP || errno == ENOTDIR) {  // a link or a file now: remove it as it is
         result.state = Unlink(parentFd, path, name, 0, true) ? Entered::kGone : Entered::kFailed;
       } else if (errno == EXDEV) {
-        errors_.emplace_back(path(), 0, kMountInside);
+        errors_.emplace_back(path(), 0, reasons::kMountedInside);
       } else {
         Fail(path, errno);
       }
@@ -214,14 +204,14 @@ class TreeDeleter {
       return result;
     }
     if (identity.device != device_ || identity.mountRoot) {
-      errors_.emplace_back(path(), 0, kMountInside);
+      errors_.emplace_back(path(), 0, reasons::kMountedInside);
       return result;
     }
     // Emptying a folder that cannot be removed afterwards would only destroy its content.
     if ((parent.mode & S_ISVTX) != 0 && identity.owner != ::geteuid() && parent.owner != ::geteuid()) {
       if (overrideSticky_ < 0) overrideSticky_ = MayOverrideSticky() ? 1 : 0;
       if (overrideSticky_ == 0) {
-        errors_.emplace_back(path(), EPERM, kSticky);
+        errors_.emplace_back(path(), EPERM, reasons::kStickyParent);
         return result;
       }
     }
@@ -304,19 +294,19 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
   std::vector<FsError> errors;
   if (linkRemoved != nullptr) *linkRemoved = false;
   if (path.empty()) {
-    errors.emplace_back(path, ENOENT, "フォルダが指定されていません。");
+    errors.emplace_back(path, ENOENT, reasons::kNoFolderGiven);
     return errors;
   }
   // A relative path depends on the working folder, "." and ".." on where links lead: the
   // deleter takes only the plain absolute path of what the user chose.
   if (!IsPlainAbsolutePath(path)) {
-    errors.emplace_back(path, EINVAL, kNotPlainPath);
+    errors.emplace_back(path, EINVAL, reasons::kNotAPlainPathToDelete);
     return errors;
   }
   const std::string tidy = TidyPath(path);
   std::string name = LastComponent(tidy);
   if (name == "/") {  // no name to remove from a parent
-    errors.emplace_back(path, 0, "このパスのフォルダは削除できません。フォルダの名前で終わるパスを指定してください。");
+    errors.emplace_back(path, 0, reasons::kNoFolderNameAtEnd);
     return errors;
   }
   std::string parentPath = ParentPath(tidy);
@@ -344,7 +334,7 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
     return errors;
   }
   if (!S_ISDIR(identity.mode)) {
-    errors.emplace_back(path, ENOTDIR, kNotAFolder);
+    errors.emplace_back(path, ENOTDIR, reasons::kNotAFolder);
     return errors;
   }
   if (int error = IdentityOf(parent.Get(), "", parentIdentity); error != 0) {
@@ -352,7 +342,7 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
     return errors;
   }
   if (identity.device != parentIdentity.device || identity.mountRoot) {
-    errors.emplace_back(path, 0, "このフォルダはマウントポイント (ドライブのルート) のため削除できません。");
+    errors.emplace_back(path, 0, reasons::kDriveNotDeleted);
     return errors;
   }
   // Emptying a folder that cannot be removed afterwards would only destroy its content.

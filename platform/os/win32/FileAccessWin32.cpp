@@ -11,14 +11,11 @@
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
 #include "platform/os/win32/WinPath.h"
+#include "platform/text/Reasons.h"
 
 namespace platform {
 
 namespace {
-
-const char* const kNotAFile = "通常のファイルではありません。";
-const char* const kIsAFolder = "ファイルではなくフォルダです。";
-const char* const kTooLarge = "設定ファイルとしては大きすぎます。";
 
 [[noreturn]] void Fail(const std::string& path, DWORD error) { throw win32::WindowsError(path, error); }
 
@@ -76,7 +73,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     if (IsMissing(error)) return std::nullopt;
     Fail(path, error);
   }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) FailWith(path, kIsAFolder);
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) FailWith(path, reasons::kIsAFolder);
   Handle file(CreateFileW(longPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.Valid()) {
@@ -84,10 +81,10 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     if (IsMissing(error)) return std::nullopt;
     Fail(path, error);
   }
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) FailWith(path, kNotAFile);
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) FailWith(path, reasons::kNotARegularFile);
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) Fail(path, GetLastError());
-  if (size.QuadPart > kMaxWholeFileBytes) FailWith(path, kTooLarge);
+  if (size.QuadPart > kMaxWholeFileBytes) FailWith(path, reasons::kTooLargeForSettings);
 
   std::string bytes;
   char buffer[8192];
@@ -96,7 +93,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) Fail(path, GetLastError());
     if (got == 0) break;
     bytes.append(buffer, got);
-    if (static_cast<long long>(bytes.size()) > kMaxWholeFileBytes) FailWith(path, kTooLarge);
+    if (static_cast<long long>(bytes.size()) > kMaxWholeFileBytes) FailWith(path, reasons::kTooLargeForSettings);
   }
   return bytes;
 }
@@ -109,7 +106,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   bool exists = false;
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) FailWith(path, kIsAFolder);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) FailWith(path, reasons::kIsAFolder);
     if (attributes & FILE_ATTRIBUTE_READONLY) Fail(path, ERROR_ACCESS_DENIED);
     exists = true;
   } else if (!IsMissing(GetLastError())) {

@@ -14,6 +14,7 @@
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
 #include "platform/os/win32/WinPath.h"
+#include "platform/text/Reasons.h"
 
 namespace platform {
 
@@ -23,13 +24,13 @@ class RecycleBin : public FolderTrash {
  public:
   void MoveToTrash(const std::string& path) const override {
     if (!IsPlainAbsolutePath(path)) {
-      throw FsError(path, ERROR_BAD_PATHNAME, "フルパスではないため、ごみ箱へ移動しません。");
+      throw FsError(path, ERROR_BAD_PATHNAME, reasons::kNotAFullPathToTrashWindows);
     }
     const std::string tidy = win32::TidyPath(path);
-    if (win32::IsRootPath(tidy)) throw FsError(tidy, 0, "ドライブのルートフォルダはごみ箱へ移動できません。");
+    if (win32::IsRootPath(tidy)) throw FsError(tidy, 0, reasons::kDriveNotTrashed);
     DWORD attributes = GetFileAttributesW(win32::ExtendedPath(tidy).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) throw win32::WindowsError(tidy, GetLastError());
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw FsError(tidy, ERROR_DIRECTORY, "フォルダではありません。");
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw FsError(tidy, ERROR_DIRECTORY, reasons::kNotAFolder);
 
     // The shell takes a list of paths, each ended by a NUL, the list by another; it does not
     // take the long-path form.
@@ -42,7 +43,7 @@ class RecycleBin : public FolderTrash {
     operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_WANTNUKEWARNING;
     const int result = SHFileOperationW(&operation);
     if (operation.fAnyOperationsAborted) {
-      throw FsError(tidy, ERROR_CANCELLED, "ごみ箱へ移動できないため、フォルダはそのまま残しました。");
+      throw FsError(tidy, ERROR_CANCELLED, reasons::kTrashRefusedLeftInPlace);
     }
     if (result != 0) throw win32::WindowsError(tidy, static_cast<DWORD>(result));
   }

@@ -24,13 +24,11 @@
 #include "platform/os/win32/Win32Error.h"
 #include "platform/os/win32/Win32FileSystem.h"
 #include "platform/os/win32/WinPath.h"
+#include "platform/text/Reasons.h"
 
 namespace platform::win32 {
 
 namespace {
-
-constexpr const char* kLeadsElsewhere =
-    "リンク先のファイルやフォルダまで削除されるおそれがあるため、このリンクは削除しませんでした。";
 
 // Where the name leads: the path of what a handle opened on the name itself reaches, below
 // its volume's root ("\\a\\b"); empty when it cannot be told. (GetFinalPathNameByHandleW
@@ -122,7 +120,7 @@ bool EmptyFolder(const std::string& path, const std::wstring& longPath, std::vec
     const std::string childPath = ChildPath(path, Narrow(entry.name));
     const std::wstring childLong = ChildPath(std::wstring_view(longPath), entry.name);
     if (!LeadsToItself(folderFinal, entry.name, childLong, entry.directory)) {
-      errors.emplace_back(childPath, 0, kLeadsElsewhere);
+      errors.emplace_back(childPath, 0, reasons::kLinkLeadsElsewhere);
       empty = false;
       continue;
     }
@@ -152,7 +150,7 @@ std::vector<FsError> DeleteTree(const std::string& tidyPath) {
   }
   const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (!directory) {
-    errors.emplace_back(tidyPath, ERROR_DIRECTORY, "フォルダではありません。");
+    errors.emplace_back(tidyPath, ERROR_DIRECTORY, reasons::kNotAFolder);
     return errors;
   }
   // A folder path that is itself a link loses the link only, where the system can remove the
@@ -162,7 +160,7 @@ std::vector<FsError> DeleteTree(const std::string& tidyPath) {
   if (!parent.empty() && parent.back() == L':') parent += L'\\';  // the parent is a drive's root
   if (parent.empty() ||
       !LeadsToItself(FinalPathOf(parent, true), std::wstring_view(longPath).substr(separator + 1), longPath, true)) {
-    errors.emplace_back(tidyPath, 0, kLeadsElsewhere);
+    errors.emplace_back(tidyPath, 0, reasons::kLinkLeadsElsewhere);
     return errors;
   }
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/os/win32/WideText.h"
+#include "platform/text/Reasons.h"
 
 namespace platform::win32 {
 
@@ -11,36 +12,36 @@ std::string WindowsErrorReason(unsigned long error) {
   switch (error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
-      return "アクセスが拒否されました。";
+      return reasons::kAccessDenied;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_NETPATH:
-      return "ファイルまたはフォルダが見つかりません。";
+      return reasons::kNotFound;
     case ERROR_DIRECTORY:
-      return "フォルダではありません。";
+      return reasons::kNotAFolder;
     case ERROR_NOT_READY:
-      return "ドライブの準備ができていません (メディアが入っていません)。";
+      return reasons::kDriveNotReady;
     case ERROR_WRITE_PROTECT:
-      return "ディスクが書き込み禁止になっています。";
+      return reasons::kWriteProtected;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return "ファイルが使用中です。";
+      return reasons::kInUse;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return "ディスクの空き領域が足りません。";
+      return reasons::kDiskFull;
     case ERROR_DIR_NOT_EMPTY:
-      return "フォルダが空ではありません。";
+      return reasons::kFolderNotEmpty;
     case ERROR_FILENAME_EXCED_RANGE:
-      return "パスが長すぎます。";
+      return reasons::kPathTooLong;
     case ERROR_CANT_RESOLVE_FILENAME:
-      return "シンボリック リンクの階層が深すぎます。";
+      return reasons::kTooManyLinkLevels;
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_IO_DEVICE:
-      return "ディスクの読み書きでエラーが発生しました。";
+      return reasons::kDiskIoError;
     case ERROR_TOO_MANY_OPEN_FILES:
-      return "開いているファイルが多すぎます。";
+      return reasons::kTooManyOpenFiles;
     default:
       break;
   }
@@ -57,7 +58,7 @@ std::string WindowsErrorReason(unsigned long error) {
     message = Narrow(view) + " ";
   }
   if (text != nullptr) LocalFree(text);
-  return message + "(エラー番号 " + std::to_string(error) + ")";
+  return message + reasons::ErrorNumber(static_cast<long>(error));
 }
 
 FsError WindowsError(const std::string& path, unsigned long error) {

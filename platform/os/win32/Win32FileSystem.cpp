@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cwctype>
+#include <utility>
 
 #include "platform/PathForm.h"
 #include "platform/os/win32/DirectoryListing.h"
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
 #include "platform/os/win32/WinPath.h"
+#include "platform/text/Reasons.h"
 
 namespace platform {
 
@@ -23,10 +25,6 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr const char* kNoDrive = "ドライブではありません。";
-constexpr const char* kNotAFolder = "フォルダではありません。";
-constexpr const char* kNotPlainPath =
-    "「C:\\」のようなドライブ名で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
 constexpr int kAttributeBits = kAttrReadOnly | kAttrHidden | kAttrSystem;
 
 // The attributes of the path, or INVALID_FILE_ATTRIBUTES with the error.
@@ -45,8 +43,8 @@ DWORD AttributesOf(const std::string& path, DWORD* error = nullptr) {
 bool IsAcceptedPath(const std::string& path) { return !DriveOfRoot(path).empty() || IsPlainAbsolutePath(path); }
 
 void RequireAcceptedPath(const std::string& path) {
-  if (path.empty()) throw FsError(path, ERROR_PATH_NOT_FOUND, "フォルダが指定されていません。");
-  if (!IsAcceptedPath(path)) throw FsError(path, ERROR_BAD_PATHNAME, kNotPlainPath);
+  if (path.empty()) throw FsError(path, ERROR_PATH_NOT_FOUND, reasons::kNoFolderGiven);
+  if (!IsAcceptedPath(path)) throw FsError(path, ERROR_BAD_PATHNAME, reasons::kNotAPlainPathWindows);
 }
 
 // The folder's attributes; throws when it is not there or is no folder.
@@ -55,7 +53,7 @@ DWORD FolderAttributes(const std::string& path) {
   DWORD error = 0;
   DWORD attributes = AttributesOf(path, &error);
   if (attributes == INVALID_FILE_ATTRIBUTES) throw WindowsError(path, error);
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw FsError(path, ERROR_DIRECTORY, kNotAFolder);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw FsError(path, ERROR_DIRECTORY, reasons::kNotAFolder);
   return attributes;
 }
 
@@ -143,7 +141,7 @@ bool Win32FileSystem::FileExists(const std::string& path) const {
 }
 
 std::string Win32FileSystem::DrivePathOf(const std::string& path) const {
-  if (!DriveExists(path)) throw FsError(path, ERROR_INVALID_DRIVE, kNoDrive);
+  if (!DriveExists(path)) throw FsError(path, ERROR_INVALID_DRIVE, reasons::kNotADrive);
   return DriveOfRoot(path);
 }
 
@@ -191,10 +189,14 @@ void Win32FileSystem::SetAttributes(const std::string& folderPath, int mask) con
   const int missed = (now ^ mask) & kAttributeBits;
   if (missed == 0) return;
   std::string which;
-  if (missed & kAttrReadOnly) which += "読み取り専用";
-  if (missed & kAttrHidden) which += which.empty() ? "隠し" : "・隠し";
-  if (missed & kAttrSystem) which += which.empty() ? "システム" : "・システム";
-  throw FsError(folderPath, 0, "システムが" + which + "属性の変更を受け付けませんでした。");
+  for (const auto& [bit, name] : {std::pair{kAttrReadOnly, reasons::kReadOnlyAttribute},
+                                  std::pair{kAttrHidden, reasons::kHiddenAttribute},
+                                  std::pair{kAttrSystem, reasons::kSystemAttribute}}) {
+    if ((missed & bit) == 0) continue;
+    if (!which.empty()) which += "・";
+    which += name;
+  }
+  throw FsError(folderPath, 0, reasons::AttributesRefused(which));
 }
 
 double Win32FileSystem::FolderSize(const std::string& folderPath) const {
@@ -239,9 +241,9 @@ bool Win32FileSystem::SameFolder(const std::string& a, const std::string& b) con
 
 std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath) const {
   sizeCache_.Forget();
-  if (!IsAcceptedPath(folderPath)) return {FsError(folderPath, ERROR_BAD_PATHNAME, kNotPlainPath)};
+  if (!IsAcceptedPath(folderPath)) return {FsError(folderPath, ERROR_BAD_PATHNAME, reasons::kNotAPlainPathWindows)};
   const std::string tidy = TidyPath(folderPath);
-  if (IsRootPath(tidy)) return {FsError(tidy, 0, "ドライブのルートフォルダは削除できません。")};
+  if (IsRootPath(tidy)) return {FsError(tidy, 0, reasons::kDriveNotDeleted)};
   return DeleteTree(tidy);
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+// The reasons the platform layer gives, in Japanese, each written once: what the operating
+// system answered (SystemErrorReason on Linux, the Windows error texts) and the refusals of the
+// platform's own services (file system, settings file, trash). Every service takes its text
+// from here, so one fact reads the same wherever and on whichever system it is told. The
+// engine reuses the ones it tells about itself (a drive is never deleted).
+#include <string>
+
+namespace platform::reasons {
+
+// What the system answered.
+inline constexpr const char* kAccessDenied = "アクセスが拒否されました。";
+inline constexpr const char* kNotFound = "ファイルまたはフォルダが見つかりません。";
+inline constexpr const char* kNotAFolderOnTheWay = "パスの途中にフォルダでないものがあります。";
+inline constexpr const char* kIsAFolder = "ファイルではなくフォルダです。";
+inline constexpr const char* kReadOnlyFileSystem = "読み取り専用のファイル システムです。";
+inline constexpr const char* kDiskFull = "ディスクの空き領域が足りません。";
+inline constexpr const char* kQuotaExceeded = "ディスクの使用量の上限を超えました。";
+inline constexpr const char* kDiskIoError = "ディスクの読み書きでエラーが発生しました。";
+inline constexpr const char* kPathTooLong = "パスが長すぎます。";
+inline constexpr const char* kTooManyLinkLevels = "シンボリック リンクの階層が深すぎます。";
+inline constexpr const char* kInUse = "ファイルが使用中です。";
+inline constexpr const char* kTooManyOpenFiles = "開いているファイルが多すぎます。";
+inline constexpr const char* kDriveNotReady = "ドライブの準備ができていません (メディアが入っていません)。";
+inline constexpr const char* kWriteProtected = "ディスクが書き込み禁止になっています。";
+inline constexpr const char* kFolderNotEmpty = "フォルダが空ではありません。";
+// Follows the system's own text of an error that has no sentence above.
+inline std::string ErrorNumber(long code) { return "(エラー番号 " + std::to_string(code) + ")"; }
+
+// Folders and drives.
+inline constexpr const char* kNoFolderGiven = "フォルダが指定されていません。";
+inline constexpr const char* kNotAFolder = "フォルダではありません。";
+inline constexpr const char* kNotADrive = "ドライブ（マウントされたファイルシステムのルート）ではありません。";
+inline constexpr const char* kNotAPlainPathPosix =
+    "「/」で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
+inline constexpr const char* kNotAPlainPathWindows =
+    "「C:\\」のようなドライブ名で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
+
+// Deletion.
+inline constexpr const char* kDriveNotDeleted = "ドライブ（マウントされたファイルシステムのルート）は削除しません。";
+inline constexpr const char* kMountedInside =
+    "別のファイルシステムがマウントされているため、このフォルダは削除しませんでした。";
+inline constexpr const char* kNotAPlainPathToDelete =
+    "このパスのフォルダは削除できません。「/」で始まり「.」や「..」を含まないパスだけを削除します。";
+inline constexpr const char* kNoFolderNameAtEnd =
+    "このパスのフォルダは削除できません。フォルダの名前で終わるパスを指定してください。";
+inline constexpr const char* kStickyParent =
+    "親フォルダに削除制限 (スティッキービット) があり、このフォルダも親フォルダも別のユーザーの"
+    "ものなので削除できません。中身も削除していません。";
+inline constexpr const char* kMovedWhileDeleting = "削除中にフォルダが移動されたため、ここで削除を中止しました。";
+inline constexpr const char* kLinkLeadsElsewhere =
+    "リンク先のファイルやフォルダまで削除されるおそれがあるため、このリンクは削除しませんでした。";
+
+// The trash.
+inline constexpr const char* kDriveNotTrashed = "ドライブ（マウントされたファイルシステムのルート）はごみ箱へ移動しません。";
+inline constexpr const char* kNotTrashed = "ごみ箱へ移動できませんでした。";
+inline constexpr const char* kNoTrashOnVolume =
+    "このフォルダのあるファイル システムにはごみ箱を使えません。フォルダはそのまま残っています。";
+inline constexpr const char* kNotAPlainPathToTrashPosix = "絶対パスではないか、\".\" や \"..\" を含むパスです。";
+inline constexpr const char* kNotAFullPathToTrashWindows = "フルパスではないため、ごみ箱へ移動しません。";
+inline constexpr const char* kTrashRefusedLeftInPlace = "ごみ箱へ移動できないため、フォルダはそのまま残しました。";
+
+// Attributes.
+inline constexpr const char* kDotNameStaysHidden =
+    "名前が「.」で始まるため、このフォルダは隠しフォルダのままです。隠し属性は外せません。";
+inline constexpr const char* kForeignAttributeRecord =
+    "このフォルダの属性は別の形式 (user.DOSATTRIB) で記録されているため、"
+    "記録を壊さないよう隠し属性とシステム属性は変更しません。";
+inline constexpr const char* kNoExtendedAttributes =
+    "このファイルシステムは拡張属性に対応していないため、隠し属性とシステム属性を変更できません。";
+inline constexpr const char* kReadOnlyAttribute = "読み取り専用";
+inline constexpr const char* kHiddenAttribute = "隠し";
+inline constexpr const char* kSystemAttribute = "システム";
+// `which`: the attributes the system left as they were, their names joined by "・".
+inline std::string AttributesRefused(const std::string& which) {
+  return "システムが" + which + "属性の変更を受け付けませんでした。";
+}
+
+// The settings file.
+inline constexpr const char* kNotARegularFile = "通常のファイルではありません。";
+inline constexpr const char* kTooLargeForSettings = "設定ファイルとしては大きすぎます。";
+
+}  // namespace platform::reasons
