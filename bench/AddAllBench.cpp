@@ -28,6 +28,7 @@
 #include "engine/AddError.h"
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
+#include "engine/SettingKeys.h"
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/list/ListView.h"
@@ -46,11 +47,9 @@ double Now() {
 // system-folder filter on, which reads every folder's attributes.
 engine::Settings Filters(bool firstRun) {
   engine::Settings op;
-  for (const char* key : {"byte_min", "byte_max", "flr_readonly", "flr_hidden", "flr_system"}) {
-    op.Set(key, std::int64_t{0});
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll) {
+    op.Set(key.name, firstRun ? key.DefaultValue() : key.OffValue());
   }
-  if (firstRun) op.Set("flr_system", std::int64_t{1});
-  for (const char* key : {"size_min", "size_max", "nodir", "noname"}) op.Set(key, std::string());
   return op;
 }
 

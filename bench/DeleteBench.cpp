@@ -18,6 +18,7 @@
 
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
+#include "engine/SettingKeys.h"
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/list/ListView.h"
@@ -40,10 +41,7 @@ class YesToDeletion : public engine::FolderPrompts {
 
 engine::Settings NoFilters() {
   engine::Settings op;
-  for (const char* key : {"byte_min", "byte_max", "flr_readonly", "flr_hidden", "flr_system"}) {
-    op.Set(key, std::int64_t{0});
-  }
-  for (const char* key : {"size_min", "size_max", "nodir", "noname"}) op.Set(key, std::string());
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll) op.Set(key.name, key.OffValue());
   return op;
 }
 

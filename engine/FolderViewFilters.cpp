@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "engine/FolderView.h"
+#include "engine/SettingKeys.h"
+#include "engine/SettingValues.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/PathForm.h"
 
@@ -27,42 +29,16 @@ const SettingValue& Lookup(const Settings& op, std::string_view key) {
   return *value;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// A number setting: a number as stored, or a text (from a hand-edited file) that reads as a
-// whole decimal number, blanks around it allowed. Anything else is no number.
-std::optional<std::int64_t> NumberOf(const SettingValue& value) {
-  if (const auto* number = std::get_if<std::int64_t>(&value)) return *number;
-  std::string_view text = TrimBlanks(std::get<std::string>(value));
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  std::int64_t number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return number;
-}
-
-// A text setting; a number stored there stands for its decimal digits.
-std::string TextOf(const SettingValue& value) {
-  if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
-  return std::get<std::string>(value);
-}
-
 // A check box setting is on only when it holds the number 1.
 bool IsOn(const Settings& op, std::string_view key) {
-  std::optional<std::int64_t> number = NumberOf(Lookup(op, key));
+  std::optional<std::int64_t> number = WholeNumberOf(Lookup(op, key));
   return number && *number == 1;
 }
 
 // A unit index: a number, and one that fits 16 bits.
 std::int64_t UnitNumber(const Settings& op, std::string_view key) {
   const SettingValue& value = Lookup(op, key);
-  std::optional<std::int64_t> number = NumberOf(value);
+  std::optional<std::int64_t> number = WholeNumberOf(value);
   if (!number) {
     throw AddError::BadSetting(std::string(key), "単位の値「" + TextOf(value) + "」は数値ではありません。");
   }
@@ -170,10 +146,10 @@ bool FolderView::IsExcludedFolder(const platform::Folder& folder, const Settings
   // naming nothing that exists matches nothing, and so does a piece that is no absolute path
   // (a hand-edited file, or a folder name with "|" in it cut in two): it would be taken
   // relative to the working directory and exclude a folder nobody chose.
-  const std::string list = TextOf(Lookup(op, "nodir"));
+  const std::string list = TextOf(Lookup(op, SettingKeys::kNoDir.name));
   std::size_t start = 0;
   while (start <= list.size()) {
-    std::size_t bar = list.find('|', start);
+    std::size_t bar = list.find(SettingKey::kFolderEnd, start);
     if (bar == std::string::npos) bar = list.size();
     std::string piece = list.substr(start, bar - start);
     if (platform::IsAbsolutePath(piece) && fs_.SameFolder(piece, folder.Path())) return true;
@@ -188,20 +164,20 @@ bool FolderView::HasFilteredAttribute(const platform::Folder& folder, const Sett
     if (!attributes) attributes = folder.Attributes();
     return (*attributes & bit) != 0;
   };
-  if (IsOn(op, "flr_readonly") && has(platform::kAttrReadOnly)) return true;
-  if (IsOn(op, "flr_hidden") && has(platform::kAttrHidden)) return true;
-  if (IsOn(op, "flr_system") && has(platform::kAttrSystem)) return true;
+  if (IsOn(op, SettingKeys::kFlrReadOnly.name) && has(platform::kAttrReadOnly)) return true;
+  if (IsOn(op, SettingKeys::kFlrHidden.name) && has(platform::kAttrHidden)) return true;
+  if (IsOn(op, SettingKeys::kFlrSystem.name) && has(platform::kAttrSystem)) return true;
   return false;
 }
 
 bool FolderView::HasFilteredName(const platform::Folder& folder, const Settings& op) const {
   // Pieces are taken exactly as typed: letter case, widths and blanks all count.
-  const std::string pieces = TextOf(Lookup(op, "noname"));
+  const std::string pieces = TextOf(Lookup(op, SettingKeys::kNoName.name));
   if (pieces.empty()) return false;
   const std::string name = folder.Name();
   std::size_t start = 0;
   while (start <= pieces.size()) {
-    std::size_t comma = pieces.find(',', start);
+    std::size_t comma = pieces.find(SettingKey::kNameSeparator, start);
     if (comma == std::string::npos) comma = pieces.size();
     std::string_view piece(pieces.data() + start, comma - start);
     if (!piece.empty() && name.find(piece) != std::string::npos) return true;
@@ -224,11 +200,11 @@ double FolderView::ApplySizeBounds(double size, const Settings& op) const {
       throw AddError::BadSetting(std::string(sizeKey), reason);
     }
   };
-  if (std::int64_t unit = UnitNumber(op, "byte_min"); unit != 0) {
-    if (size < bound("byte_min", "size_min", unit)) return VerdictSkip;
+  if (std::int64_t unit = UnitNumber(op, SettingKeys::kByteMin.name); unit != 0) {
+    if (size < bound(SettingKeys::kByteMin.name, SettingKeys::kSizeMin.name, unit)) return VerdictSkip;
   }
-  if (std::int64_t unit = UnitNumber(op, "byte_max"); unit != 0) {
-    if (size > bound("byte_max", "size_max", unit)) return VerdictSkip;
+  if (std::int64_t unit = UnitNumber(op, SettingKeys::kByteMax.name); unit != 0) {
+    if (size > bound(SettingKeys::kByteMax.name, SettingKeys::kSizeMax.name, unit)) return VerdictSkip;
   }
   return size;
 }

@@ -2,19 +2,13 @@
 
 #include <filesystem>
 
+#include "engine/SettingKeys.h"
+
 namespace enginetest {
 
 engine::Settings NoFilters() {
   engine::Settings op;
-  op.Set("byte_min", std::int64_t{0});
-  op.Set("byte_max", std::int64_t{0});
-  op.Set("size_min", std::string());
-  op.Set("size_max", std::string());
-  op.Set("flr_readonly", std::int64_t{0});
-  op.Set("flr_hidden", std::int64_t{0});
-  op.Set("flr_system", std::int64_t{0});
-  op.Set("nodir", std::string());
-  op.Set("noname", std::string());
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll) op.Set(key.name, key.OffValue());
   return op;
 }
 

@@ -8,6 +8,7 @@
 
 #include "EngineFixture.h"
 #include "engine/AddError.h"
+#include "engine/SettingKeys.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(FolderViewAdd, SettingsReplacedDuringTheWalkApplyFromTheNextFolder) {
   onAdding = [&](const std::string& path) {
     if (path != tree.Path("R/a")) return;
     engine::Settings replaced = enginetest::NoFilters();
-    replaced.Set("noname", std::string("1,b"));
+    replaced.Set(engine::SettingKeys::kNoName.name, std::string("1,b"));
     op = replaced;  // as the settings store does: the one map, assigned anew
   };
 
@@ -174,7 +175,7 @@ TEST_F(FolderViewAdd, FolderVanishedDuringTheWalkEndsTheAddNamingIt) {
   tree.Dir("R/a");
   tree.Dir("R/b");
   tree.Dir("R/c");
-  op.Set("flr_hidden", std::int64_t{1});  // so the vanished folder's attributes are read
+  op.Set(engine::SettingKeys::kFlrHidden.name, std::int64_t{1});  // so the vanished folder's attributes are read
   onAdding = [&](const std::string& path) {
     if (path == tree.Path("R/a")) std::filesystem::remove(tree.Path("R/b"));
   };

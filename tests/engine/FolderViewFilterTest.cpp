@@ -8,12 +8,14 @@
 
 #include "EngineFixture.h"
 #include "engine/AddError.h"
+#include "engine/SettingKeys.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
 
 using engine::FolderView;
 using engine::Settings;
+using Keys = engine::SettingKeys;
 using enginetest::AddMode;
 using enginetest::EngineFixture;
 using fixtures::TempTree;
@@ -71,15 +73,15 @@ struct FilterCase {
 };
 void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
-void Set(Settings& op, const char* key, std::int64_t number) { op.Set(key, number); }
-void Set(Settings& op, const char* key, const std::string& text) { op.Set(key, text); }
+void Set(Settings& op, const engine::SettingKey& key, std::int64_t number) { op.Set(key.name, number); }
+void Set(Settings& op, const engine::SettingKey& key, const std::string& text) { op.Set(key.name, text); }
 void Min(Settings& op, std::int64_t unit, const std::string& text) {
-  Set(op, "byte_min", unit);
-  Set(op, "size_min", text);
+  Set(op, Keys::kByteMin, unit);
+  Set(op, Keys::kSizeMin, text);
 }
 void Max(Settings& op, std::int64_t unit, const std::string& text) {
-  Set(op, "byte_max", unit);
-  Set(op, "size_max", text);
+  Set(op, Keys::kByteMax, unit);
+  Set(op, Keys::kSizeMax, text);
 }
 std::string Dec(const std::string& whole, const std::string& fraction) {
   return whole + platform::DecimalSeparator() + fraction;
@@ -116,32 +118,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the exact name is pruned, at any depth; its lower-case twin is a folder like any other.
         FilterCase{"SystemVolumeInformation", SviTree, CONFIG(),
                    {"R", "R/a", "R/system volume information", "R/system volume information/y"}},
-        FilterCase{"NoNamePieces", NameTree, CONFIG(Set(op, "noname", "tmp,old")), {"R", "R/TMP"}},
-        FilterCase{"NoNameEmptyPieces", NameTree, CONFIG(Set(op, "noname", ",tmp,,old,")), {"R", "R/TMP"}},
+        FilterCase{"NoNamePieces", NameTree, CONFIG(Set(op, Keys::kNoName, "tmp,old")), {"R", "R/TMP"}},
+        FilterCase{"NoNameEmptyPieces", NameTree, CONFIG(Set(op, Keys::kNoName, ",tmp,,old,")), {"R", "R/TMP"}},
         FilterCase{"NoNameEmpty", NameTree, CONFIG(),
                    {"R", "R/tmp2", "R/bold", "R/TMP", "R/x old"}},
         // The blank belongs to the piece: " old" is in "x old", not in "bold".
-        FilterCase{"NoNameLeadingBlank", NameTree, CONFIG(Set(op, "noname", "tmp, old")),
+        FilterCase{"NoNameLeadingBlank", NameTree, CONFIG(Set(op, Keys::kNoName, "tmp, old")),
                    {"R", "R/bold", "R/TMP"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Excluded, FolderViewFilters,
     ::testing::Values(
-        FilterCase{"TrailingBar", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "|")), {"R", "R/c"}},
-        FilterCase{"TrailingSeparator", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "/|")), {"R", "R/c"}},
-        FilterCase{"DotComponents", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/./c/../a") + "|")), {"R", "R/c"}},
-        FilterCase{"LinkToIt", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/link-to-a") + "|")), {"R", "R/c"}},
+        FilterCase{"TrailingBar", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")), {"R", "R/c"}},
+        FilterCase{"TrailingSeparator", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "/|")), {"R", "R/c"}},
+        FilterCase{"DotComponents", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/./c/../a") + "|")), {"R", "R/c"}},
+        FilterCase{"LinkToIt", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/link-to-a") + "|")), {"R", "R/c"}},
         // A vanished folder, an empty piece and a drive's root exclude nothing.
-        FilterCase{"NothingMatches", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/gone") + "||/|")), kAllExclude},
+        FilterCase{"NothingMatches", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/gone") + "||/|")), kAllExclude},
         // R/A names R/a where file names ignore letter case (Windows), nothing where not.
-        FilterCase{"OtherLetterCase", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/A") + "|")),
+        FilterCase{"OtherLetterCase", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/A") + "|")),
                    kNamesIgnoreCase ? Paths{"R", "R/c"} : kAllExclude},
-        FilterCase{"ChosenExcludedSubFolder", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "|")), {},
+        FilterCase{"ChosenExcludedSubFolder", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")), {},
                    nullptr, &FolderView::AddSubFolder, "R/a"},
-        FilterCase{"ChosenExcludedAllSubFolder", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "|")),
+        FilterCase{"ChosenExcludedAllSubFolder", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")),
                    {"R/a/b"}, nullptr, &FolderView::AddAllSubFolder, "R/a"},
-        FilterCase{"ChosenBelowExcluded", ExcludeTree, CONFIG(Set(op, "nodir", t.Path("R/a") + "|")),
+        FilterCase{"ChosenBelowExcluded", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")),
                    {"R/a/b"}, nullptr, &FolderView::AddOne, "R/a/b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -156,7 +158,7 @@ TEST_F(FolderViewExcludedPieces, RelativeOnesMatchNothingWhateverTheWorkingDirec
   ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
   ASSERT_EQ(chdir(tree.Path("R").c_str()), 0);
   ASSERT_TRUE(fs->SameFolder("a", tree.Path("R/a")));  // the pieces would match if taken relative
-  Set(op, "nodir", "a|c|./a|../R/c|link-to-a|");
+  Set(op, Keys::kNoDir, "a|c|./a|../R/c|link-to-a|");
   view.AddAllSubFolder(tree.Path("R"), op);
   EXPECT_EQ(chdir(saved), 0);
 
@@ -170,15 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
     Attributes, FolderViewFilters,
     ::testing::Values(
         FilterCase{"NoneOn", AttributeTree, CONFIG(), kAllAttributes},
-        FilterCase{"Hidden", AttributeTree, CONFIG(Set(op, "flr_hidden", 1)),
+        FilterCase{"Hidden", AttributeTree, CONFIG(Set(op, Keys::kFlrHidden, 1)),
                    {"R", "R/.d/dc", "R/h/hc", "R/ro", "R/ro/roc", "R/s", "R/s/sc"}},
-        FilterCase{"ReadOnly", AttributeTree, CONFIG(Set(op, "flr_readonly", 1)),
+        FilterCase{"ReadOnly", AttributeTree, CONFIG(Set(op, Keys::kFlrReadOnly, 1)),
                    {"R", "R/.d", "R/.d/dc", "R/h", "R/h/hc", "R/ro/roc", "R/s", "R/s/sc"}},
-        FilterCase{"System", AttributeTree, CONFIG(Set(op, "flr_system", 1)),
+        FilterCase{"System", AttributeTree, CONFIG(Set(op, Keys::kFlrSystem, 1)),
                    {"R", "R/.d", "R/.d/dc", "R/h", "R/h/hc", "R/ro", "R/ro/roc", "R/s/sc"}},
-        FilterCase{"SystemGrayed", AttributeTree, CONFIG(Set(op, "flr_system", 2)), kAllAttributes},
+        FilterCase{"SystemGrayed", AttributeTree, CONFIG(Set(op, Keys::kFlrSystem, 2)), kAllAttributes},
         // A number written as text in a hand-edited file counts as that number.
-        FilterCase{"HiddenAsText", AttributeTree, CONFIG(Set(op, "flr_hidden", std::string(" 1"))),
+        FilterCase{"HiddenAsText", AttributeTree, CONFIG(Set(op, Keys::kFlrHidden, std::string(" 1"))),
                    {"R", "R/.d/dc", "R/h/hc", "R/ro", "R/ro/roc", "R/s", "R/s/sc"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"MinAboveMax", SizeTree, CONFIG(Min(op, 1, "2000000"); Max(op, 1, "1")), {}},
         FilterCase{"UnitFourIsZeroBytes", SizeTree, CONFIG(Max(op, 4, "abc")), {"R/e"}},
         FilterCase{"UnitOffIgnoresText", SizeTree, CONFIG(Min(op, 0, "abc")), kAllSizes},
-        FilterCase{"UnitAsText", SizeTree, CONFIG(Min(op, 0, "10"); Set(op, "byte_min", std::string("2"))),
+        FilterCase{"UnitAsText", SizeTree, CONFIG(Min(op, 0, "10"); Set(op, Keys::kByteMin, std::string("2"))),
                    kFromTenThousand},
         FilterCase{"BlanksAndFraction", SizeTree, CONFIG(Min(op, 1, " " + Dec("9999", "5") + "\t")),
                    kFromTenThousand},
@@ -213,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"SizeTwoNumbers", SizeTree, CONFIG(Min(op, 1, "1 2")), {}, "size_min"},
         FilterCase{"SizeOverflows", SizeTree, CONFIG(Min(op, 1, "1e400")), {}, "size_min"},
         FilterCase{"ProductOverflows", SizeTree, CONFIG(Max(op, 3, "1e303")), {}, "size_max"},
-        FilterCase{"UnitNotANumber", SizeTree, CONFIG(Set(op, "byte_min", std::string("KB"))), {}, "byte_min"},
-        FilterCase{"UnitBeyond16Bits", SizeTree, CONFIG(Set(op, "byte_max", 70000)), {}, "byte_max"},
+        FilterCase{"UnitNotANumber", SizeTree, CONFIG(Set(op, Keys::kByteMin, std::string("KB"))), {}, "byte_min"},
+        FilterCase{"UnitBeyond16Bits", SizeTree, CONFIG(Set(op, Keys::kByteMax, 70000)), {}, "byte_max"},
         FilterCase{"MissingKey", SizeTree, CONFIG(op = enginetest::Without(op, "flr_system")), {}, "flr_system"},
         // A key is only needed when it is read: no minimum, so its size text is never asked for.
         FilterCase{"MissingUnneededKey", SizeTree, CONFIG(op = enginetest::Without(op, "size_min")), kAllSizes}),

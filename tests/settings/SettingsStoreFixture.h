@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/SettingKeys.h"
 #include "fixtures/TempTree.h"
 #include "settings/CheckBox.h"
 #include "settings/FolderListBox.h"
@@ -20,7 +22,7 @@ using settings::SettingsFileFailure;
 
 // Stand-in controls. Each counts the changes the store makes to it.
 struct FakeText : settings::TextBox {
-  FakeText(std::string t) : tag(std::move(t)) {}
+  FakeText(std::string_view t) : tag(t) {}
   std::string Tag() const override { return tag; }
   std::string Text() const override { return text; }
   void SetText(const std::string& value) override { text = value, ++changes; }
@@ -31,7 +33,7 @@ struct FakeText : settings::TextBox {
 };
 
 struct FakeUnit : settings::UnitBox {
-  FakeUnit(std::string t) : tag(std::move(t)) {}
+  FakeUnit(std::string_view t) : tag(t) {}
   std::string Tag() const override { return tag; }
   int Index() const override { return index; }
   void SetIndex(int value) override { index = value, setCalls.push_back(value); }
@@ -41,7 +43,7 @@ struct FakeUnit : settings::UnitBox {
 };
 
 struct FakeCheck : settings::CheckBox {
-  FakeCheck(std::string t, int v = 0) : tag(std::move(t)), value(v) {}
+  FakeCheck(std::string_view t, int v = 0) : tag(t), value(v) {}
   std::string Tag() const override { return tag; }
   int Value() const override { return value; }
   void SetValue(int v) override { value = v, ++changes; }
@@ -51,7 +53,7 @@ struct FakeCheck : settings::CheckBox {
 };
 
 struct FakeList : settings::FolderListBox {
-  FakeList(std::string t) : tag(std::move(t)) {}
+  FakeList(std::string_view t) : tag(t) {}
   std::string Tag() const override { return tag; }
   int Count() const override { return static_cast<int>(items.size()); }
   std::string Item(int i) const override { return items.at(static_cast<std::size_t>(i)); }
@@ -64,11 +66,12 @@ struct FakeList : settings::FolderListBox {
 
 // The nine option controls with a fresh dialog's values, in registry order.
 struct FakeDialog {
-  FakeUnit combo1{"byte_min"}, combo2{"byte_max"};
-  FakeText text1{"size_min"}, text2{"size_max"};
-  FakeCheck check1{"flr_readonly"}, check2{"flr_hidden"}, check3{"flr_system", 1};
-  FakeList list1{"nodir"};
-  FakeText text3{"noname"};
+  using Keys = engine::SettingKeys;
+  FakeUnit combo1{Keys::kByteMin.name}, combo2{Keys::kByteMax.name};
+  FakeText text1{Keys::kSizeMin.name}, text2{Keys::kSizeMax.name};
+  FakeCheck check1{Keys::kFlrReadOnly.name}, check2{Keys::kFlrHidden.name}, check3{Keys::kFlrSystem.name, 1};
+  FakeList list1{Keys::kNoDir.name};
+  FakeText text3{Keys::kNoName.name};
 
   std::vector<settings::OptionControl*> All() {
     return {&combo1, &combo2, &text1, &text2, &check1, &check2, &check3, &list1, &text3};

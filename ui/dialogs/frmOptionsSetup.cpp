@@ -14,7 +14,9 @@
 #include <QTabBar>
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 
+#include "engine/SettingKeys.h"
 #include "platform/qt/TitleBarOnly.h"
 #include "platform/qt/Twips.h"
 #include "ui/Fonts.h"
@@ -25,6 +27,8 @@ namespace ui {
 
 namespace {
 
+using engine::SettingKey;
+using engine::SettingKeys;
 using platform::TwipsToPixels;
 
 // The shared twips helper, under the short name this file's many places are written with.
@@ -36,32 +40,37 @@ Widget* Named(Widget* widget, const char* name) {
   return widget;
 }
 
+// An option widget carries its setting's key in "Tag"; a text setting starts empty.
 template <typename Widget>
-Widget* OptionWidget(QWidget* parent, const char* name, const char* tag) {
+Widget* OptionWidget(QWidget* parent, const char* name, const SettingKey& setting) {
   auto* widget = Named(new Widget(parent), name);
-  widget->setProperty("Tag", QString::fromLatin1(tag));
+  const std::string_view key = setting.name;
+  widget->setProperty("Tag", QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())));
   return widget;
 }
 
-QComboBox* UnitBox(QWidget* parent, const char* name, const char* tag, const QRect& place) {
-  auto* combo = OptionWidget<QComboBox>(parent, name, tag);  // not editable: no typing
+// Starts on the setting's first-run unit.
+QComboBox* UnitBox(QWidget* parent, const char* name, const SettingKey& setting, const QRect& place) {
+  auto* combo = OptionWidget<QComboBox>(parent, name, setting);  // not editable: no typing
   combo->addItems({QStringLiteral("なし"), QStringLiteral("Byte"), QStringLiteral("KB"),
                    QStringLiteral("MB")});
-  combo->setCurrentIndex(0);
+  combo->setCurrentIndex(static_cast<int>(setting.defaultNumber));
   combo->setGeometry(place);
   return combo;
 }
 
-QCheckBox* CheckBox(QWidget* parent, const char* name, const char* tag, const QString& caption,
+// Checked when the setting's first-run value is 1.
+QCheckBox* CheckBox(QWidget* parent, const char* name, const SettingKey& setting, const QString& caption,
                     const QRect& place) {
-  auto* box = OptionWidget<QCheckBox>(parent, name, tag);
+  auto* box = OptionWidget<QCheckBox>(parent, name, setting);
   box->setText(caption);
   box->setGeometry(place);
+  if (setting.defaultNumber == 1) box->setChecked(true);
   return box;
 }
 
-QLineEdit* TextBox(QWidget* parent, const char* name, const char* tag, const QRect& place) {
-  auto* edit = OptionWidget<QLineEdit>(parent, name, tag);
+QLineEdit* TextBox(QWidget* parent, const char* name, const SettingKey& setting, const QRect& place) {
+  auto* edit = OptionWidget<QLineEdit>(parent, name, setting);
   edit->setGeometry(place);
   return edit;
 }
@@ -128,26 +137,25 @@ void frmOptions::SetupControls() {
 
   frame1_ = Named(new QGroupBox(QStringLiteral("次の属性のフォルダは追加しない:"), page), "Frame1");
   frame1_->setGeometry(Twips(195, 255, 6300, 570));
-  check1_ = CheckBox(frame1_, "Check1", "flr_readonly", QStringLiteral("読み取り専用"),
+  check1_ = CheckBox(frame1_, "Check1", SettingKeys::kFlrReadOnly, QStringLiteral("読み取り専用"),
                      Twips(570, 240, 1620, 255));
-  check2_ = CheckBox(frame1_, "Check2", "flr_hidden", QStringLiteral("隠しフォルダ"),
+  check2_ = CheckBox(frame1_, "Check2", SettingKeys::kFlrHidden, QStringLiteral("隠しフォルダ"),
                      Twips(2400, 240, 1620, 255));
-  check3_ = CheckBox(frame1_, "Check3", "flr_system", QStringLiteral("システムフォルダ"),
+  check3_ = CheckBox(frame1_, "Check3", SettingKeys::kFlrSystem, QStringLiteral("システムフォルダ"),
                      Twips(4245, 240, 1620, 255));
-  check3_->setChecked(true);
 
   labels_[0] = SizedLabel(page, "Label1", QStringLiteral("サイズの指定:"), 195, 1185, &labelFont);
   labels_[1] = SizedLabel(page, "Label2", QStringLiteral("最小"), 195, 1500);
-  text1_ = TextBox(page, "Text1", "size_min", Twips(660, 1440, 870, 300));
-  combo1_ = UnitBox(page, "Combo1", "byte_min", Twips(1530, 1440, 690, 300));
+  text1_ = TextBox(page, "Text1", SettingKeys::kSizeMin, Twips(660, 1440, 870, 300));
+  combo1_ = UnitBox(page, "Combo1", SettingKeys::kByteMin, Twips(1530, 1440, 690, 300));
   labels_[2] = SizedLabel(page, "Label3", QStringLiteral("最大"), 2745, 1485);
-  text2_ = TextBox(page, "Text2", "size_max", Twips(3195, 1440, 870, 300));
-  combo2_ = UnitBox(page, "Combo2", "byte_max", Twips(4065, 1440, 690, 300));
+  text2_ = TextBox(page, "Text2", SettingKeys::kSizeMax, Twips(3195, 1440, 870, 300));
+  combo2_ = UnitBox(page, "Combo2", SettingKeys::kByteMax, Twips(4065, 1440, 690, 300));
 
   labels_[6] = SizedLabel(page, "Label7",
                      QStringLiteral("以下のフォルダとフォルダに含まれる全てのサブフォルダはリストに追加しない:"),
                      180, 2100, &labelFont);
-  list1_ = OptionWidget<QListWidget>(page, "List1", "nodir");
+  list1_ = OptionWidget<QListWidget>(page, "List1", SettingKeys::kNoDir);
   list1_->setSelectionMode(QAbstractItemView::SingleSelection);
   list1_->setGeometry(Twips(180, 2355, 5130, 780));
   command1_ = Button(page, "Command1", QStringLiteral("追加"), Twips(5505, 2370, 975, 315));
@@ -155,7 +163,7 @@ void frmOptions::SetupControls() {
 
   labels_[3] = SizedLabel(page, "Label4", QStringLiteral("フォルダ名に以下の文字列を含むフォルダは追加しない:"),
                      180, 3510, &labelFont);
-  text3_ = TextBox(page, "Text3", "noname", Twips(180, 3765, 6300, 270));
+  text3_ = TextBox(page, "Text3", SettingKeys::kNoName, Twips(180, 3765, 6300, 270));
   labels_[4] = SizedLabel(page, "Label5", QStringLiteral("※複数の場合は , (ｶﾝﾏ)で区切る "), 180, 4050, &noteFont);
   QPalette notePalette = labels_[4]->palette();
   notePalette.setColor(QPalette::WindowText, notePalette.color(QPalette::Highlight));

@@ -10,6 +10,7 @@
 
 #include "engine/AddError.h"
 #include "engine/EngineFixture.h"
+#include "engine/SettingKeys.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/ScratchMount.h"
 #include "platform/text/NumberFormat.h"
@@ -93,19 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Used space above the maximum: the drive stays out, its root's subfolders do not.
         DriveCase{"OutsideBounds", &FolderView::AddAllSubFolder, false,
                   [](engine::Settings& op, const std::string&) {
-                    op.Set("byte_max", std::int64_t{1});
-                    op.Set("size_max", std::string("100"));
+                    op.Set(engine::SettingKeys::kByteMax.name, std::int64_t{1});
+                    op.Set(engine::SettingKeys::kSizeMax.name, std::string("100"));
                   },
                   {"X", "X/Y"}},
         // The excluded-folder list is not applied to a drive, and a walk never judges its root.
         DriveCase{"ExcludedRootIgnored", &FolderView::AddAllSubFolder, false,
-                  [](engine::Settings& op, const std::string& drive) { op.Set("nodir", drive + "|"); },
+                  [](engine::Settings& op, const std::string& drive) { op.Set(engine::SettingKeys::kNoDir.name, drive + "|"); },
                   {"", "X", "X/Y"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FolderViewDrive, BoundThatDoesNotConvertAdmitsTheDriveWithSizeZero) {
-  op.Set("byte_min", std::int64_t{1});
-  op.Set("size_min", std::string("abc"));
+  op.Set(engine::SettingKeys::kByteMin.name, std::int64_t{1});
+  op.Set(engine::SettingKeys::kSizeMin.name, std::string("abc"));
   view.AddOne(drive, op);  // no error comes out of a drive
   EXPECT_EQ(added, Paths{drive});
   ASSERT_EQ(list.Count(), 1);
