@@ -11,6 +11,9 @@ class CheckBox : public OptionControl {
 
   virtual int Value() const = 0;
   virtual void SetValue(int value) = 0;
+
+  engine::SettingValue CurrentValue() const final;
+  void TakeValue(const engine::SettingValue& value) final;
 };
 
 }  // namespace settings

@@ -1,6 +1,6 @@
 #pragma once
 // The list of excluded folders among the option controls: an ordered list of folder paths,
-// duplicates allowed.
+// duplicates allowed. Its value is one text: every folder followed by "|".
 #include <string>
 
 #include "settings/OptionControl.h"
@@ -13,6 +13,10 @@ class FolderListBox : public OptionControl {
   virtual std::string Item(int index) const = 0;  // 0-based
   virtual void Clear() = 0;
   virtual void Append(const std::string& item) = 0;
+
+  engine::SettingValue CurrentValue() const final;
+  // Empties the list, then appends each folder of the text; empty pieces are no folder.
+  void TakeValue(const engine::SettingValue& value) final;
 };
 
 }  // namespace settings

@@ -1,54 +1,14 @@
 #include "settings/MyMdl.h"
 
-#include "platform/text/SystemErrorText.h"
-
 #include <cerrno>
-#include <charconv>
-#include <cstdint>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
-#include <system_error>
 
-#include "platform/FsError.h"
-#include "settings/CheckBox.h"
-#include "settings/FolderListBox.h"
 #include "platform/FileAccess.h"
-#include "settings/TextBox.h"
-#include "settings/UnitBox.h"
+#include "platform/FsError.h"
+#include "platform/text/SystemErrorText.h"
 
 namespace settings {
-
-namespace {
-
-constexpr char kFolderEnd = '|';
-
-std::string TextOf(const engine::SettingValue& value) {
-  if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
-  return std::get<std::string>(value);
-}
-
-// A number, or a text that reads as a whole decimal number (blanks around it allowed), as a
-// hand-edited file may hold; the engine reads such texts the same way.
-std::optional<std::int64_t> WholeNumberOf(const engine::SettingValue& value) {
-  if (const auto* number = std::get_if<std::int64_t>(&value)) return *number;
-  std::string_view text = std::get<std::string>(value);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  std::int64_t number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return number;
-}
-
-std::optional<int> InRange(const engine::SettingValue& value, int low, int high) {
-  std::optional<std::int64_t> number = WholeNumberOf(value);
-  if (!number || *number < low || *number > high) return std::nullopt;
-  return static_cast<int>(*number);
-}
-
-}  // namespace
 
 MyMdl::MyMdl(std::string settingsFilePath, FailureSink onFailure)
     : path_(std::move(settingsFilePath)), onFailure_(std::move(onFailure)) {}
@@ -109,41 +69,12 @@ bool MyMdl::Save() {
   return true;
 }
 
-namespace {
-
-// A control's value as the file stores it; nothing for a control of no known kind. With
-// selectNone, a unit box without a selection is first set to 0 ("なし"), as a save does;
-// otherwise it only reads as 0.
-std::optional<engine::SettingValue> ValueOf(OptionControl* control, bool selectNone) {
-  if (auto* text = dynamic_cast<TextBox*>(control)) return text->Text();
-  if (auto* unit = dynamic_cast<UnitBox*>(control)) {
-    if (unit->Index() == UnitBox::kNoSelection) {
-      if (!selectNone) return std::int64_t{0};
-      unit->SetIndex(0);
-    }
-    return std::int64_t{unit->Index()};
-  }
-  if (auto* check = dynamic_cast<CheckBox*>(control)) return std::int64_t{check->Value()};
-  if (auto* list = dynamic_cast<FolderListBox*>(control)) {
-    std::string joined;
-    for (int i = 0; i < list->Count(); ++i) {
-      joined += list->Item(i);
-      joined += kFolderEnd;
-    }
-    return joined;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 engine::Settings MyMdl::ValuesOfControls(std::vector<SettingsRecord>* records) {
   engine::Settings values;
   for (const auto& [key, control] : optionControls_.Entries()) {
-    std::optional<engine::SettingValue> value = ValueOf(control, true);
-    if (!value) continue;
-    values.Set(key, *value);
-    if (records != nullptr) records->push_back({key, std::move(*value)});
+    engine::SettingValue value = control->ValueToSave();
+    values.Set(key, value);
+    if (records != nullptr) records->push_back({key, std::move(value)});
   }
   return values;
 }
@@ -151,7 +82,7 @@ engine::Settings MyMdl::ValuesOfControls(std::vector<SettingsRecord>* records) {
 engine::Settings MyMdl::ValuesOfControlsAsTheyAre() const {
   engine::Settings values;
   for (const auto& [key, control] : optionControls_.Entries()) {
-    if (std::optional<engine::SettingValue> value = ValueOf(control, false)) values.Set(key, std::move(*value));
+    values.Set(key, control->CurrentValue());
   }
   return values;
 }
@@ -167,26 +98,7 @@ void MyMdl::UseDefaultsForUnusableFile(const std::string& bytes) {
 }
 
 void MyMdl::ApplyToControl(const std::string& key, const engine::SettingValue& value) {
-  OptionControl* control = optionControls_.Find(key);
-  if (control == nullptr) return;
-  if (auto* text = dynamic_cast<TextBox*>(control)) {
-    text->SetEnabled(true);
-    text->SetText(TextOf(value));
-  } else if (auto* unit = dynamic_cast<UnitBox*>(control)) {
-    if (auto index = InRange(value, UnitBox::kNoSelection, UnitBox::kHighestIndex)) unit->SetIndex(*index);
-  } else if (auto* check = dynamic_cast<CheckBox*>(control)) {
-    if (auto checkValue = InRange(value, 0, CheckBox::kHighestValue)) check->SetValue(*checkValue);
-  } else if (auto* list = dynamic_cast<FolderListBox*>(control)) {
-    list->Clear();
-    std::string joined = TextOf(value);
-    std::size_t start = 0;
-    while (start <= joined.size()) {
-      std::size_t end = joined.find(kFolderEnd, start);
-      if (end == std::string::npos) end = joined.size();
-      if (end > start) list->Append(joined.substr(start, end - start));
-      start = end + 1;
-    }
-  }
+  if (OptionControl* control = optionControls_.Find(key)) control->TakeValue(value);
 }
 
 void MyMdl::KeepValuesAfterFailedRead(const std::string& reason) {

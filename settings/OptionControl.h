@@ -1,9 +1,12 @@
 #pragma once
 // One option control of the options dialog, as the settings store sees it: something that
 // carries a tag (the settings key it is filed under) and holds one setting. The four kinds
-// (TextBox, UnitBox, CheckBox, FolderListBox) derive from it; the Qt adapters in settings/qt
-// implement them over the real widgets, tests over small fakes.
+// (TextBox, UnitBox, CheckBox, FolderListBox) derive from it and say how their content
+// becomes a value of the settings map and back; the Qt adapters in settings/qt implement
+// them over the real widgets, tests over small fakes.
 #include <string>
+
+#include "engine/Settings.h"
 
 namespace settings {
 
@@ -12,6 +15,17 @@ class OptionControl {
   virtual ~OptionControl() = default;
   // The control's tag text: the key of its record in quillmo.ini and in the settings map.
   virtual std::string Tag() const = 0;
+
+  // The control's value as the file stores it, the control left as it is (a unit box
+  // without a selection reads as 0).
+  virtual engine::SettingValue CurrentValue() const = 0;
+  // The value a save writes. A unit box without a selection is set to 0 ("なし") first, as
+  // the save has always done; every other kind gives its CurrentValue.
+  virtual engine::SettingValue ValueToSave() { return CurrentValue(); }
+  // Takes a value read from the file. A value the control cannot hold (a unit index outside
+  // -1 to 3, a check value outside 0 to 2, a text that is no whole number for either) leaves
+  // it as it was.
+  virtual void TakeValue(const engine::SettingValue& value) = 0;
 };
 
 }  // namespace settings

@@ -11,6 +11,10 @@ class TextBox : public OptionControl {
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
   virtual void SetEnabled(bool enabled) = 0;
+
+  engine::SettingValue CurrentValue() const final { return Text(); }
+  // Enables the box (a size box may be disabled without a unit) and shows the value's text.
+  void TakeValue(const engine::SettingValue& value) final;
 };
 
 }  // namespace settings

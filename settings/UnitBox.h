@@ -14,6 +14,10 @@ class UnitBox : public OptionControl {
 
   virtual int Index() const = 0;
   virtual void SetIndex(int index) = 0;
+
+  engine::SettingValue CurrentValue() const final;
+  engine::SettingValue ValueToSave() final;
+  void TakeValue(const engine::SettingValue& value) final;
 };
 
 }  // namespace settings

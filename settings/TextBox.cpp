@@ -1,0 +1,12 @@
+#include "settings/TextBox.h"
+
+#include "engine/SettingValues.h"
+
+namespace settings {
+
+void TextBox::TakeValue(const engine::SettingValue& value) {
+  SetEnabled(true);
+  SetText(engine::TextOf(value));
+}
+
+}  // namespace settings
