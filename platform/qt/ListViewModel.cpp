@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace platform {
 
@@ -54,9 +54,9 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
       const ListItem& item = store_->Item(index.row() + 1);
       switch (index.column()) {
-        case 0: return ui::ToQt(item.text);
-        case 1: return ui::ToQt(item.subItem1);
-        case 2: return ui::ToQt(item.subItem2);
+        case 0: return ToQt(item.text);
+        case 1: return ToQt(item.subItem1);
+        case 2: return ToQt(item.subItem2);
         default: return {};
       }
     }

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace platform {
 namespace {
@@ -179,11 +179,11 @@ class ListViewWidget::StoreItemDelegate : public QStyledItemDelegate {
 
   // The text as shown in a column width wide: laid out once for each text and width.
   const QStaticText& Laid(const std::string& text, int width, const QFont& font) const {
-    QString key = ui::ToQt(text);
+    QString key = ToQt(text);
     key += QChar(0x1f);
     key += QString::number(width);
     if (const QStaticText* cached = texts_.object(key)) return *cached;
-    QString shown = ui::ToQt(text);
+    QString shown = ToQt(text);
     const QFontMetrics metrics(font);
     if (metrics.horizontalAdvance(shown) > width) shown = metrics.elidedText(shown, Qt::ElideRight, width);
     auto* laid = new QStaticText(shown);

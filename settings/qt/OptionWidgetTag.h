@@ -4,12 +4,12 @@
 #include <QWidget>
 #include <string>
 
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace settings {
 
 inline std::string OptionWidgetTag(const QWidget* widget) {
-  return widget == nullptr ? std::string() : ui::FromQt(widget->property("Tag").toString());
+  return widget == nullptr ? std::string() : platform::FromQt(widget->property("Tag").toString());
 }
 
 }  // namespace settings

@@ -1,7 +1,7 @@
 #include "settings/qt/QtFolderListBox.h"
 
 #include "settings/qt/OptionWidgetTag.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace settings {
 
@@ -12,7 +12,7 @@ int QtFolderListBox::Count() const { return list_ ? list_->count() : 0; }
 std::string QtFolderListBox::Item(int index) const {
   if (!list_) return std::string();
   const QListWidgetItem* item = list_->item(index);
-  return item ? ui::FromQt(item->text()) : std::string();
+  return item ? platform::FromQt(item->text()) : std::string();
 }
 
 void QtFolderListBox::Clear() {
@@ -20,7 +20,7 @@ void QtFolderListBox::Clear() {
 }
 
 void QtFolderListBox::Append(const std::string& item) {
-  if (list_) list_->addItem(ui::ToQt(item));
+  if (list_) list_->addItem(platform::ToQt(item));
 }
 
 }  // namespace settings

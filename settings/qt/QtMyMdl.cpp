@@ -17,7 +17,7 @@
 #include "settings/qt/QtTextBox.h"
 #include "settings/qt/QtUnitBox.h"
 #include "settings/qt/SettingsFailureMessage.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmOptions.h"
 
 namespace settings {
@@ -46,7 +46,7 @@ QtMyMdl::QtMyMdl(std::string settingsFilePath)
 
 std::string QtMyMdl::DefaultSettingsFilePath() {
   const std::string programDir = platform::ProgramDirectory();
-  return SettingsFilePathFor(programDir.empty() ? QCoreApplication::applicationDirPath() : ui::ToQt(programDir));
+  return SettingsFilePathFor(programDir.empty() ? QCoreApplication::applicationDirPath() : platform::ToQt(programDir));
 }
 
 std::string QtMyMdl::SettingsFilePathFor(const QString& programDir) {
@@ -55,7 +55,7 @@ std::string QtMyMdl::SettingsFilePathFor(const QString& programDir) {
     dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);
   }
-  return ui::FromQt(QDir::toNativeSeparators(QDir(dir).filePath(QString::fromLatin1(kSettingsFileName))));
+  return platform::FromQt(QDir::toNativeSeparators(QDir(dir).filePath(QString::fromLatin1(kSettingsFileName))));
 }
 
 void QtMyMdl::RegisterOptionControls(const ui::frmOptions& form) {
@@ -91,7 +91,7 @@ std::string QtMyMdl::BrowseForFolder(QWidget* owner) {
   QFileInfo info(chosen.first());
   if (!info.isDir()) return std::string();  // only a real folder can be chosen
   QString path = QDir::cleanPath(info.absoluteFilePath());
-  std::string chosenPath = ui::FromQt(QDir::toNativeSeparators(path));
+  std::string chosenPath = platform::FromQt(QDir::toNativeSeparators(path));
   // What the window and the options take from here must name one place whatever the working
   // directory; the tidied absolute path always does, and anything else is no choice.
   if (!platform::IsPlainAbsolutePath(chosenPath)) return std::string();
@@ -102,7 +102,7 @@ std::string QtMyMdl::BrowseForFolder(QWidget* owner) {
 void QtMyMdl::OpenInExplorer(QWidget* control, const std::string& path) {
   if (control != nullptr) control->setFocus(Qt::OtherFocusReason);
   // The result is ignored: a folder deleted meanwhile, or no file manager, is no error of ours.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(ui::ToQt(path))));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(platform::ToQt(path))));
 }
 
 }  // namespace settings

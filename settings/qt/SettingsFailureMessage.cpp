@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace settings {
 
@@ -16,8 +16,8 @@ QString SettingsFailureText(const SettingsFileFailure& failure) {
     case Operation::kWrite: text = QStringLiteral("設定ファイルを保存できませんでした。"); break;
     case Operation::kNoRecords: text = QStringLiteral("設定ファイルから設定を一つも読み取れませんでした。"); break;
   }
-  text += QStringLiteral("\n\nファイル: ") + ui::ToQt(failure.path);
-  text += QStringLiteral("\n理由: ") + ui::ToQt(failure.reason);
+  text += QStringLiteral("\n\nファイル: ") + platform::ToQt(failure.path);
+  text += QStringLiteral("\n理由: ") + platform::ToQt(failure.reason);
   switch (failure.operation) {
     case Operation::kRead: text += QStringLiteral("\n\n今までの設定のまま続けます。"); break;
     case Operation::kWrite:

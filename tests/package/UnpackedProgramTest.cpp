@@ -21,7 +21,7 @@
 
 #include "fixtures/TempTree.h"
 #include "ui/ProgramIcon.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/QtTranslations.h"
 
 namespace {
@@ -71,21 +71,21 @@ TEST(UnpackedProgram, FoldersOnTheCommandLineAreAddedAndANonFolderIsNamed) {
   ProgramRun run;
   // B relative to the working folder; a missing path and a file are no folders.
   RunProbed(run, QStringLiteral("list"),
-            {ui::ToQt(tree.Path("A")), QStringLiteral("B/"), ui::ToQt(tree.Path("missing")),
-             ui::ToQt(tree.Path("file.txt"))},
-            ui::ToQt(tree.Root()));
+            {platform::ToQt(tree.Path("A")), QStringLiteral("B/"), platform::ToQt(tree.Path("missing")),
+             platform::ToQt(tree.Path("file.txt"))},
+            platform::ToQt(tree.Root()));
   QStringList paths;
   for (const auto& path : run.seen.value(QStringLiteral("paths")).toArray()) paths << path.toString();
   // The mode at start is the whole subtree, as a drop would add.
-  EXPECT_EQ(paths, (QStringList{ui::ToQt(tree.Path("A")), ui::ToQt(tree.Path("A/x")),
-                                ui::ToQt(tree.Path("A/x/y")), ui::ToQt(tree.Path("B"))}));
+  EXPECT_EQ(paths, (QStringList{platform::ToQt(tree.Path("A")), platform::ToQt(tree.Path("A/x")),
+                                platform::ToQt(tree.Path("A/x/y")), platform::ToQt(tree.Path("B"))}));
   EXPECT_EQ(run.seen.value(QStringLiteral("count")).toString(), QStringLiteral("4 個のﾌｫﾙﾀﾞ"));
   const QString message = run.seen.value(QStringLiteral("message")).toString();
-  EXPECT_TRUE(message.contains(ui::ToQt(tree.Path("missing")) + QStringLiteral(": 見つかりません。")))
+  EXPECT_TRUE(message.contains(platform::ToQt(tree.Path("missing")) + QStringLiteral(": 見つかりません。")))
       << message.toStdString();
-  EXPECT_TRUE(message.contains(ui::ToQt(tree.Path("file.txt")) + QStringLiteral(": フォルダではありません。")))
+  EXPECT_TRUE(message.contains(platform::ToQt(tree.Path("file.txt")) + QStringLiteral(": フォルダではありません。")))
       << message.toStdString();
-  EXPECT_FALSE(message.contains(ui::ToQt(tree.Path("A")) + QLatin1Char(':'))) << message.toStdString();
+  EXPECT_FALSE(message.contains(platform::ToQt(tree.Path("A")) + QLatin1Char(':'))) << message.toStdString();
 }
 
 // Root can write to the unpacked bin folder, yet the installed program keeps its settings

@@ -13,8 +13,8 @@
 
 #include "DialogEngineFixture.h"
 #include "fixtures/NoPermissionOverride.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
-#include "ui/QtText.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
 
 namespace uitest {
@@ -202,8 +202,8 @@ TEST_F(frmDelMsgDlgTest, FolderThatCannotBeDeletedIsToldInOneMessage) {
   EXPECT_EQ(title, QStringLiteral("Quillmo"));
   EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_TRUE(text.startsWith(QStringLiteral("次のフォルダは削除できませんでした。"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(ui::ToQt(tree.Path("locked/X")))) << text.toStdString();
-  EXPECT_FALSE(text.contains(ui::ToQt(tree.Path("Y")))) << text.toStdString();
+  EXPECT_TRUE(text.contains(platform::ToQt(tree.Path("locked/X")))) << text.toStdString();
+  EXPECT_FALSE(text.contains(platform::ToQt(tree.Path("Y")))) << text.toStdString();
   // The list had already followed the disk when the message came.
   EXPECT_EQ(listedWhileShown, 1);
   EXPECT_EQ(applied, 1);

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "frmMainFixture.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmAttribute.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
@@ -302,9 +302,9 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndNothingWithoutIt) {
 // beside the program comes first.
 TEST(HelpFile, BesideTheProgramFirstThenTheInstalledDataFolder) {
   fixtures::TempTree tree;
-  const QString bin = ui::ToQt(tree.Dir("usr/bin"));
-  const QString shared = ui::ToQt(tree.Path("usr/share/quillmo/readme.txt"));
-  const QString beside = ui::ToQt(tree.Path("usr/bin/readme.txt"));
+  const QString bin = platform::ToQt(tree.Dir("usr/bin"));
+  const QString shared = platform::ToQt(tree.Path("usr/share/quillmo/readme.txt"));
+  const QString beside = platform::ToQt(tree.Path("usr/bin/readme.txt"));
   EXPECT_EQ(ui::frmMain::HelpFilePath(bin), beside) << "neither there: the place beside";
   tree.File("usr/share/quillmo/readme.txt", 10);
   EXPECT_EQ(ui::frmMain::HelpFilePath(bin), shared);

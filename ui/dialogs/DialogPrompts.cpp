@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmAttribute.h"
 #include "ui/dialogs/frmDelFolder.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
@@ -30,7 +30,7 @@ void DialogPrompts::ShowTrashConfirmation(engine::FolderView& engine) {
 void DialogPrompts::ShowProtectedFolderQuestion(engine::FolderView& engine, std::int32_t attNo,
                                                 const std::string& flrName) {
   if (delFolder_ == nullptr) delFolder_ = new frmDelFolder(parent_);
-  delFolder_->SetFL(&engine, attNo, ToQt(flrName));
+  delFolder_->SetFL(&engine, attNo, platform::ToQt(flrName));
   delFolder_->exec();
 }
 
@@ -44,11 +44,11 @@ void DialogPrompts::ReportFailures(engine::FailedOperation operation,
                                    const std::vector<engine::FolderFailure>& failures) {
   if (failures.empty()) return;
   QMessageBox box(QMessageBox::Warning, kMessageTitle,
-                  ToQt(engine::FailureReportText(operation, failures, kFailuresShown)),
+                  platform::ToQt(engine::FailureReportText(operation, failures, kFailuresShown)),
                   QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);  // folder names and reasons read as they are
   if (failures.size() > kFailuresShown) {
-    box.setDetailedText(ToQt(engine::FailureReportText(operation, failures)));
+    box.setDetailedText(platform::ToQt(engine::FailureReportText(operation, failures)));
   }
   box.exec();
 }

@@ -17,7 +17,7 @@
 #include "platform/qt/TitleBarOnly.h"
 #include "platform/qt/Twips.h"
 #include "ui/ProgramIcon.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace ui {
 
@@ -103,9 +103,9 @@ void frmAbout::keyPressEvent(QKeyEvent* event) {
 
 bool frmAbout::GetKeyValue(std::uint32_t keyRoot, const QString& keyName,
                            const QString& subKeyRef, QString& keyVal) {
-  std::string value = FromQt(keyVal);
-  bool found = platform::GetKeyValue(keyRoot, FromQt(keyName), FromQt(subKeyRef), value);
-  keyVal = ToQt(value);
+  std::string value = platform::FromQt(keyVal);
+  bool found = platform::GetKeyValue(keyRoot, platform::FromQt(keyName), platform::FromQt(subKeyRef), value);
+  keyVal = platform::ToQt(value);
   return found;
 }
 

@@ -14,7 +14,7 @@
 #include "ui/EtchedFrame.h"
 #include "ui/Fonts.h"
 #include "ui/OptionGroupFocus.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/dialogs/DialogGeometry.h"
 
 namespace ui {
@@ -84,7 +84,7 @@ frmAttribute::frmAttribute(QWidget* parent)
 }
 
 QString frmAttribute::CountLine(double count) {
-  return QStringLiteral("現在、選択されている ") + ToQt(platform::CountText(count)) +
+  return QStringLiteral("現在、選択されている ") + platform::ToQt(platform::CountText(count)) +
          QStringLiteral("個のフォルダの属性を変更します");
 }
 

@@ -11,7 +11,7 @@
 #include "platform/qt/Twips.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/qt/TitleBarOnly.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/QuestionIcon.h"
@@ -76,7 +76,7 @@ frmDelMsgDlg::frmDelMsgDlg(QWidget* parent, Purpose purpose)
 }
 
 QString frmDelMsgDlg::CountQuestion(double count, Purpose purpose) {
-  return QStringLiteral("選択されている ") + ToQt(platform::CountText(count)) +
+  return QStringLiteral("選択されている ") + platform::ToQt(platform::CountText(count)) +
          (purpose == Purpose::Trash ? QStringLiteral("個 のフォルダをごみ箱へ移動しますか？")
                                     : QStringLiteral("個 のフォルダを削除しますか？"));
 }

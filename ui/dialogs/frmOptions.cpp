@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "settings/qt/QtMyMdl.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmOptionsLenientNumber.h"
 
 namespace ui {
@@ -48,7 +48,7 @@ void SetBackground(QLineEdit* edit, QPalette::ColorRole role) {
 }
 
 double SizeInBytes(const QLineEdit* size, const QComboBox* unit) {
-  return frmOptions::FormatByte(LenientNumber(FromQt(size->text())),
+  return frmOptions::FormatByte(LenientNumber(platform::FromQt(size->text())),
                                 static_cast<std::int16_t>(unit->currentIndex()));
 }
 
@@ -216,7 +216,7 @@ void frmOptions::Command1_Click() {
   if (folder.empty()) return;
   if (folder.find('|') != std::string::npos) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"),
-                    QStringLiteral("フォルダ「") + ToQt(folder) +
+                    QStringLiteral("フォルダ「") + platform::ToQt(folder) +
                         QStringLiteral("」は追加できません。\n\n"
                                        "理由: パスに「|」が含まれています。除外するフォルダの一覧は"
                                        "フォルダを「|」で区切って保存するため、「|」を含むフォルダは"
@@ -227,7 +227,7 @@ void frmOptions::Command1_Click() {
     box.exec();
     return;
   }
-  list1_->addItem(ToQt(folder));
+  list1_->addItem(platform::ToQt(folder));
 }
 
 // Removes the selected folder and leaves nothing selected: the list would otherwise select the

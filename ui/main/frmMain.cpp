@@ -14,7 +14,7 @@
 #include "settings/qt/QtMyMdl.h"
 #include "settings/qt/SettingsFailureMessage.h"
 #include "ui/ProgramIcon.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/PictureButton.h"
@@ -43,7 +43,7 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   fileSystem_->SetProgressHook([this](const platform::FsProgress& progress) { OnFsProgress(progress); });
   OptionsForm = new frmOptions(this);
   myMdl = std::make_unique<settings::QtMyMdl>(
-      settingsFile.isEmpty() ? settings::QtMyMdl::DefaultSettingsFilePath() : FromQt(settingsFile));
+      settingsFile.isEmpty() ? settings::QtMyMdl::DefaultSettingsFilePath() : platform::FromQt(settingsFile));
   myMdl->SetFailureSink(
       [this](const settings::SettingsFileFailure& failure) { ShowSettingsFailure(this, failure); });
   myMdl->RegisterOptionControls(*OptionsForm);

@@ -40,7 +40,7 @@
 #include "platform/text/Reasons.h"
 #include "platform/PathForm.h"
 #include "settings/qt/QtMyMdl.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
@@ -69,9 +69,9 @@ std::optional<QString> RunGuarded(const std::function<void()>& add) {
   try {
     add();
   } catch (const engine::AddError& error) {
-    return ToQt(error.what());
+    return platform::ToQt(error.what());
   } catch (const std::exception& error) {
-    return QStringLiteral("フォルダの追加を中止しました: ") + ToQt(error.what());
+    return QStringLiteral("フォルダの追加を中止しました: ") + platform::ToQt(error.what());
   }
   return std::nullopt;
 }
@@ -99,7 +99,7 @@ void frmMain::ShowAddingButtons(bool adding) {
 }
 
 void frmMain::SetCountText(double count) {
-  Panel1->setText(ToQt(platform::CountText(count)) + QStringLiteral(" 個のﾌｫﾙﾀﾞ"));
+  Panel1->setText(platform::ToQt(platform::CountText(count)) + QStringLiteral(" 個のﾌｫﾙﾀﾞ"));
 }
 
 // The engine operation of the mode chosen now.
@@ -234,7 +234,7 @@ void frmMain::AddDroppedUrls(const QList<QUrl>& urls) {
       bool ranAnAdd = false;
       for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
-          const std::string path = FromQt(url.toLocalFile());
+          const std::string path = platform::FromQt(url.toLocalFile());
           if (platform::IsPlainAbsolutePath(path) &&
               (fileSystem_->FolderExists(path) || fileSystem_->DriveExists(path))) {
             ranAnAdd = true;
@@ -254,12 +254,12 @@ void frmMain::AddGivenFolders(const QStringList& paths) {
   QStringList refused;
   for (const QString& given : paths) {
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(given));
-    const std::string native = FromQt(QDir::toNativeSeparators(path));
+    const std::string native = platform::FromQt(QDir::toNativeSeparators(path));
     if (fileSystem_->FolderExists(native) || fileSystem_->DriveExists(native)) {
       folders.append(QUrl::fromLocalFile(path));
     } else {
       refused.append(QDir::toNativeSeparators(path) +
-                     (QFileInfo::exists(path) ? QStringLiteral(": ") + ToQt(platform::reasons::kNotAFolder)
+                     (QFileInfo::exists(path) ? QStringLiteral(": ") + platform::ToQt(platform::reasons::kNotAFolder)
                                               : QStringLiteral(": 見つかりません。")));
     }
   }
@@ -277,7 +277,7 @@ void frmMain::OnAdding(const std::string& path) {
   SetCountText(FolderCount);
   const auto count = static_cast<std::int32_t>(std::nearbyint(FolderCount));
   if (count % 15 == 0) {
-    Panel2->setText(ToQt(path));
+    Panel2->setText(platform::ToQt(path));
     if (!ProgressBar1->isVisible()) ShowWalkProgress();
     if (!ending_) QCoreApplication::processEvents();
   }

@@ -32,7 +32,7 @@
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/PictureButton.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/main/frmMain.h"
 
 namespace ui {
@@ -189,7 +189,7 @@ void frmMain::CopySelectedPaths() {
   const platform::ListView& list = ListItems();
   for (int p = 1; p <= list.Count(); ++p) {
     const platform::ListItem& item = list.Item(p);
-    if (item.selected) paths << ToQt(item.key);
+    if (item.selected) paths << platform::ToQt(item.key);
   }
   if (paths.isEmpty()) return;
   QApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));

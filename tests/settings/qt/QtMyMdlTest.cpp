@@ -22,7 +22,7 @@
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/TempTree.h"
 #include "settings/qt/QtMyMdl.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmOptions.h"
 
 namespace {
@@ -176,7 +176,7 @@ TEST_F(QtSettingsStore, AFileThatCannotBeWrittenIsNamedInAMessageAndKept) {
   tree.Chmod(".", 0755);
 
   EXPECT_TRUE(text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(ui::ToQt(path))) << text.toStdString();
+  EXPECT_TRUE(text.contains(platform::ToQt(path))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("アクセスが拒否されました。"))) << text.toStdString();
   EXPECT_EQ(title, QStringLiteral("Quillmo"));
   EXPECT_EQ(ReadBytes(path), kDefaultFile);
@@ -186,8 +186,8 @@ TEST_F(QtSettingsStore, AFileThatCannotBeWrittenIsNamedInAMessageAndKept) {
 TEST(SettingsFilePlace, TheProgramsFolderUnlessItCannotBeWritten) {
   fixtures::TempTree tree;
   std::string programDir = tree.Dir("bin");
-  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(ui::ToQt(programDir)), programDir + "/quillmo.ini");
-  EXPECT_TRUE(QDir(ui::ToQt(programDir)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(platform::ToQt(programDir)), programDir + "/quillmo.ini");
+  EXPECT_TRUE(QDir(platform::ToQt(programDir)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
   QStandardPaths::setTestModeEnabled(true);  // keep the real configuration folder out of it
   const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -197,10 +197,10 @@ TEST(SettingsFilePlace, TheProgramsFolderUnlessItCannotBeWritten) {
   {
     fixtures::NoPermissionOverride noOverride;
     fixtures::ExpectPermissionsEnforced();
-    chosen = settings::QtMyMdl::SettingsFilePathFor(ui::ToQt(programDir));
+    chosen = settings::QtMyMdl::SettingsFilePathFor(platform::ToQt(programDir));
   }
   tree.Chmod("bin", 0755);
-  EXPECT_EQ(chosen, ui::FromQt(configDir) + "/quillmo.ini");
+  EXPECT_EQ(chosen, platform::FromQt(configDir) + "/quillmo.ini");
   EXPECT_TRUE(QFileInfo(configDir).isDir());
   QDir(configDir).removeRecursively();
   QStandardPaths::setTestModeEnabled(false);
@@ -213,16 +213,16 @@ TEST(SettingsFilePlace, AnInstalledLayoutUsesTheConfigurationFolderThoughBinIsWr
   const std::string bin = tree.Dir("usr/bin");
   QStandardPaths::setTestModeEnabled(true);
   const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  EXPECT_FALSE(settings::QtMyMdl::IsInstalledLayout(ui::ToQt(bin))) << "no share/quillmo yet";
-  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(ui::ToQt(bin)), bin + "/quillmo.ini");
+  EXPECT_FALSE(settings::QtMyMdl::IsInstalledLayout(platform::ToQt(bin))) << "no share/quillmo yet";
+  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(platform::ToQt(bin)), bin + "/quillmo.ini");
 
   tree.Dir("usr/share/quillmo");
-  EXPECT_TRUE(settings::QtMyMdl::IsInstalledLayout(ui::ToQt(bin)));
-  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(ui::ToQt(bin)), ui::FromQt(configDir) + "/quillmo.ini");
-  EXPECT_TRUE(QDir(ui::ToQt(bin)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_TRUE(settings::QtMyMdl::IsInstalledLayout(platform::ToQt(bin)));
+  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(platform::ToQt(bin)), platform::FromQt(configDir) + "/quillmo.ini");
+  EXPECT_TRUE(QDir(platform::ToQt(bin)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   // A folder of another name beside share/quillmo is no installed layout.
   const std::string other = tree.Dir("usr/quillmo");
-  EXPECT_FALSE(settings::QtMyMdl::IsInstalledLayout(ui::ToQt(other)));
+  EXPECT_FALSE(settings::QtMyMdl::IsInstalledLayout(platform::ToQt(other)));
   QDir(configDir).removeRecursively();
   QStandardPaths::setTestModeEnabled(false);
 }

@@ -18,7 +18,7 @@
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
 #include "settings/qt/QtMyMdl.h"
-#include "ui/QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class ShellServices : public testing::Test {
   }
 
   static void ChooseFolder(QFileDialog* picker, const std::string& folder) {
-    picker->setDirectory(ui::ToQt(folder));
+    picker->setDirectory(platform::ToQt(folder));
     static_cast<QDialog*>(picker)->accept();
   }
 
@@ -94,7 +94,7 @@ TEST_F(ShellServices, PickerReturnsTheChosenFolderAndIsQtsOwnModalFolderDialog) 
     QTest::keyClick(picker, Qt::Key_Escape);
   });
   EXPECT_EQ(cancelled, "");
-  EXPECT_EQ(ui::FromQt(startedIn), folder);
+  EXPECT_EQ(platform::FromQt(startedIn), folder);
 }
 
 TEST_F(ShellServices, PickerGivesNoTrailingSeparatorExceptForTheRoot) {
@@ -115,8 +115,8 @@ TEST_F(ShellServices, OpenInExplorerFocusesTheControlAndOpensTheFolderEvenOneTha
     QApplication::processEvents();
 
     ASSERT_EQ(fileManager.opened.size(), 1) << folder;
-    EXPECT_EQ(fileManager.opened[0], QUrl::fromLocalFile(ui::ToQt(folder))) << folder;
-    EXPECT_EQ(ui::FromQt(fileManager.opened[0].toLocalFile()), folder);
+    EXPECT_EQ(fileManager.opened[0], QUrl::fromLocalFile(platform::ToQt(folder))) << folder;
+    EXPECT_EQ(platform::FromQt(fileManager.opened[0].toLocalFile()), folder);
     EXPECT_EQ(QApplication::focusWidget(), list) << folder;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << folder;  // no message of ours
   }
