@@ -18,7 +18,6 @@
 #include "settings/qt/QtUnitBox.h"
 #include "settings/qt/SettingsFailureMessage.h"
 #include "platform/qt/QtText.h"
-#include "ui/dialogs/frmOptions.h"
 
 namespace settings {
 
@@ -58,17 +57,17 @@ std::string QtMyMdl::SettingsFilePathFor(const QString& programDir) {
   return platform::FromQt(QDir::toNativeSeparators(QDir(dir).filePath(QString::fromLatin1(kSettingsFileName))));
 }
 
-void QtMyMdl::RegisterOptionControls(const ui::frmOptions& form) {
+void QtMyMdl::RegisterOptionControls(const OptionWidgets& widgets) {
   std::vector<std::unique_ptr<OptionControl>> adapters;
-  adapters.push_back(std::make_unique<QtUnitBox>(form.Combo1()));
-  adapters.push_back(std::make_unique<QtUnitBox>(form.Combo2()));
-  adapters.push_back(std::make_unique<QtTextBox>(form.Text1()));
-  adapters.push_back(std::make_unique<QtTextBox>(form.Text2()));
-  adapters.push_back(std::make_unique<QtCheckBox>(form.Check1()));
-  adapters.push_back(std::make_unique<QtCheckBox>(form.Check2()));
-  adapters.push_back(std::make_unique<QtCheckBox>(form.Check3()));
-  adapters.push_back(std::make_unique<QtFolderListBox>(form.List1()));
-  adapters.push_back(std::make_unique<QtTextBox>(form.Text3()));
+  adapters.push_back(std::make_unique<QtUnitBox>(widgets.Combo1()));
+  adapters.push_back(std::make_unique<QtUnitBox>(widgets.Combo2()));
+  adapters.push_back(std::make_unique<QtTextBox>(widgets.Text1()));
+  adapters.push_back(std::make_unique<QtTextBox>(widgets.Text2()));
+  adapters.push_back(std::make_unique<QtCheckBox>(widgets.Check1()));
+  adapters.push_back(std::make_unique<QtCheckBox>(widgets.Check2()));
+  adapters.push_back(std::make_unique<QtCheckBox>(widgets.Check3()));
+  adapters.push_back(std::make_unique<QtFolderListBox>(widgets.List1()));
+  adapters.push_back(std::make_unique<QtTextBox>(widgets.Text3()));
   std::vector<OptionControl*> controls;
   for (const auto& adapter : adapters) controls.push_back(adapter.get());
   RegisterOptionControls(controls);

@@ -4,7 +4,7 @@
 // message box for settings file failures. The main window creates one at start-up:
 //
 //   settings::QtMyMdl myMdl(settings::QtMyMdl::DefaultSettingsFilePath());
-//   myMdl.RegisterOptionControls(*optionsForm);   // the one frmOptions instance
+//   myMdl.RegisterOptionControls(*optionsForm);   // the one frmOptions, as OptionWidgets
 //   myMdl.LoadSettings();
 //   ... engine calls take myMdl.Settings() (a reference that stays valid) ...
 //
@@ -16,12 +16,9 @@
 
 #include "settings/MyMdl.h"
 #include "settings/OptionControl.h"
+#include "settings/qt/OptionWidgets.h"
 
 class QWidget;
-
-namespace ui {
-class frmOptions;
-}
 
 namespace settings {
 
@@ -43,9 +40,9 @@ class QtMyMdl : public MyMdl {
 
   using MyMdl::RegisterOptionControls;
   // Registers the dialog's nine option controls: Combo1, Combo2, Text1, Text2, Check1,
-  // Check2, Check3, List1, Text3, in this order, each under its "Tag". The dialog must live
+  // Check2, Check3, List1, Text3, in this order, each under its "Tag". The widgets must live
   // as long as this store.
-  void RegisterOptionControls(const ui::frmOptions& form);
+  void RegisterOptionControls(const OptionWidgets& widgets);
 
   // The folder picker, modal to owner, titled "フォルダを選択してください。". Returns the
   // chosen folder's full path (no trailing separator except for a root), or the empty text

@@ -2,13 +2,13 @@
 // The options dialog: where the user edits the admission filters. The main window creates
 // the one instance (OptionsForm) hidden at start-up, has the settings store register its nine
 // option controls (QtMyMdl::RegisterOptionControls reads them through the accessors below,
-// in the order of the records in quillmo.ini) and load the settings file into them, hands
-// the store to the dialog with SetMyMdl, and shows the dialog modally with exec() from its
-// options command.
+// which the dialog gives as settings::OptionWidgets, in the order of the records in
+// quillmo.ini) and load the settings file into them, hands the store to the dialog with
+// SetMyMdl, and shows the dialog modally with exec() from its options command.
 //
 // Each option control carries its settings key in the dynamic property "Tag". The controls
-// start with the values a first run writes: both unit boxes on "なし", the system-folder box
-// checked, everything else empty or unchecked.
+// start with the values a first run writes (engine/SettingKeys.h): both unit boxes on "なし",
+// the system-folder box checked, everything else empty or unchecked.
 //
 // The dialog keeps no data of its own: its state is its controls' content. Every showing
 // loads the settings file into them (and rebuilds the settings map); OK saves them to the
@@ -32,6 +32,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "settings/qt/OptionWidgets.h"
+
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -51,7 +53,7 @@ class QtMyMdl;
 
 namespace ui {
 
-class frmOptions : public QDialog {
+class frmOptions : public QDialog, public settings::OptionWidgets {
   Q_OBJECT
 
  public:
@@ -72,16 +74,16 @@ class frmOptions : public QDialog {
   // other one the window background and enables it. Minimum first, then maximum.
   void UpdateSizeFields();
 
-  // The option controls, by their names.
-  QComboBox* Combo1() const { return combo1_; }   // unit of the minimum size, byte_min
-  QComboBox* Combo2() const { return combo2_; }   // unit of the maximum size, byte_max
-  QLineEdit* Text1() const { return text1_; }     // minimum size, size_min
-  QLineEdit* Text2() const { return text2_; }     // maximum size, size_max
-  QCheckBox* Check1() const { return check1_; }   // keep read-only folders out, flr_readonly
-  QCheckBox* Check2() const { return check2_; }   // keep hidden folders out, flr_hidden
-  QCheckBox* Check3() const { return check3_; }   // keep system folders out, flr_system
-  QListWidget* List1() const { return list1_; }   // excluded folders, nodir
-  QLineEdit* Text3() const { return text3_; }     // name substrings, noname
+  // The option controls, by their names (what each holds: settings/qt/OptionWidgets.h).
+  QComboBox* Combo1() const override { return combo1_; }
+  QComboBox* Combo2() const override { return combo2_; }
+  QLineEdit* Text1() const override { return text1_; }
+  QLineEdit* Text2() const override { return text2_; }
+  QCheckBox* Check1() const override { return check1_; }
+  QCheckBox* Check2() const override { return check2_; }
+  QCheckBox* Check3() const override { return check3_; }
+  QListWidget* List1() const override { return list1_; }
+  QLineEdit* Text3() const override { return text3_; }
 
   // The other controls.
   QWidget* Picture1(int index) const;  // the pages: 1 holds every editing control, 2 is empty
