@@ -108,7 +108,8 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
       }
       // Tested before every subfolder at every level, so a stop ends the whole walk.
       if (stopFlag_) return;
-      const platform::Folder sub = level.subFolders[level.next++];
+      // Each handle is visited once: taken out of its level rather than copied.
+      const platform::Folder sub = std::move(level.subFolders[level.next++]);
       if (AddFolderItem(sub, op)) levels.push_back(Level{sub.SubFolders()});
     }
   });
@@ -150,10 +151,7 @@ void FolderView::AddDriveItem(const platform::Drive& drive, const Settings& op) 
   } catch (const platform::FsError&) {
     return;
   }
-  platform::ListView& list = List();
-  int position = list.Add(path, label + "(" + path + ")");
-  list.SetSubItem(position, 1, platform::FormatSize(verdict));
-  list.SetSubItem(position, 2, path);
+  List().Add(path, label + "(" + path + ")", platform::FormatSize(verdict), path);
   RaiseAdding(path);
 }
 
@@ -165,13 +163,10 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
   const std::string& path = folder.Path();
   // What is listed exists now: a folder removed since its size was summed (during an Adding
   // event, say) ends the add naming it, rather than being listed with its old size.
-  if (!fs_.FolderPresent(path)) {
+  if (!folder.Present()) {
     throw platform::FsError(path, ENOENT, messages::kGoneBeforeListed);
   }
-  platform::ListView& list = List();
-  int position = list.Add(path, folder.Name());
-  list.SetSubItem(position, 1, platform::FormatSize(verdict));
-  list.SetSubItem(position, 2, path);
+  List().Add(path, folder.Name(), platform::FormatSize(verdict), path);
   RaiseAdding(path);
   return true;
 }

@@ -6,14 +6,24 @@ double Drive::TotalSize() const { return fs_->DriveTotalSize(path_); }
 double Drive::FreeSpace() const { return fs_->DriveFreeSpace(path_); }
 std::string Drive::VolumeName() const { return fs_->DriveVolumeName(path_); }
 
-std::string Folder::Name() const { return fs_->FolderName(path_); }
+const std::string& Folder::Name() const {
+  if (!named_) {
+    name_ = fs_->FolderName(path_);
+    named_ = true;
+  }
+  return name_;
+}
 int Folder::Attributes() const { return fs_->GetAttributes(path_); }
 void Folder::SetAttributes(int mask) const { fs_->SetAttributes(path_, mask); }
-double Folder::Size() const { return fs_->FolderSize(path_); }
+double Folder::Size() const { return fs_->FolderSizeOf(*this); }
+std::vector<Folder> Folder::SubFolders() const { return fs_->SubFoldersOf(*this); }
+bool Folder::Present() const { return fs_->FolderPresent(path_); }
 
-std::vector<Folder> Folder::SubFolders() const {
+std::vector<Folder> FileSystem::SubFoldersOf(const Folder& folder) const {
+  std::vector<std::string> paths = SubFolderPaths(folder.Path());
   std::vector<Folder> folders;
-  for (std::string& path : fs_->SubFolderPaths(path_)) folders.emplace_back(*fs_, std::move(path));
+  folders.reserve(paths.size());
+  for (std::string& path : paths) folders.emplace_back(*this, std::move(path));
   return folders;
 }
 

@@ -10,6 +10,7 @@
 // system takes in one call. Every operation that cannot answer truthfully throws FsError;
 // none returns a made-up value.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,21 +55,40 @@ class Drive {
   std::string path_;
 };
 
+// Where a file-system service found a folder within one add operation (a node of what it
+// summed), so that the folder's questions go straight to it. Only the service that made it
+// reads it, and only within the operation that made it (scope); anywhere else the folder's
+// path answers.
+struct FolderNode {
+  const void* node = nullptr;
+  std::uint64_t scope = 0;
+};
+
 // A folder. A light handle; name and path come from the path, everything else is read anew
-// from the disk on every call.
+// from the disk on every call, or within an add operation from what the service read in it.
 class Folder {
  public:
   Folder(const FileSystem& fs, std::string path) : fs_(&fs), path_(std::move(path)) {}
+  // A folder the service knows by its node; name is the path's last component.
+  Folder(const FileSystem& fs, std::string path, std::string name, FolderNode node)
+      : fs_(&fs), path_(std::move(path)), name_(std::move(name)), named_(true), node_(node) {}
   const std::string& Path() const { return path_; }
-  std::string Name() const;  // last component; for a root, the root's path
+  // Last component; for a root, the root's path. Worked out once per handle.
+  const std::string& Name() const;
   int Attributes() const;
   void SetAttributes(int mask) const;
   double Size() const;  // total bytes of the regular files below it
   std::vector<Folder> SubFolders() const;
+  // FileSystem::FolderPresent of its path, now.
+  bool Present() const;
+  const FolderNode& Node() const { return node_; }
 
  private:
   const FileSystem* fs_;
   std::string path_;
+  mutable std::string name_;
+  mutable bool named_ = false;
+  FolderNode node_;
 };
 
 class FileSystem {
@@ -106,6 +126,11 @@ class FileSystem {
   virtual double FolderSize(const std::string& folderPath) const = 0;
   // Real subdirectories only (no links, no mount points), sorted by name.
   virtual std::vector<std::string> SubFolderPaths(const std::string& folderPath) const = 0;
+
+  // The same questions of a folder handle: a service that gave the handle a node answers from
+  // it; by default, and for a handle without a node, by the handle's path.
+  virtual double FolderSizeOf(const Folder& folder) const { return FolderSize(folder.Path()); }
+  virtual std::vector<Folder> SubFoldersOf(const Folder& folder) const;
 
   // True when both paths name the same existing folder on disk (however spelled: a trailing
   // separator, "." and ".." components, a symbolic link to it). False when either is missing.

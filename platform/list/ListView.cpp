@@ -63,14 +63,19 @@ int ListView::SortedInsertPosition(const std::string& text) const {
   return static_cast<int>(place - items_.begin()) + 1;
 }
 
-int ListView::Add(const std::string& key, const std::string& text) {
+int ListView::Add(const std::string& key, const std::string& text) { return Add(key, text, {}, {}); }
+
+int ListView::Add(const std::string& key, std::string text, std::string subItem1, std::string subItem2) {
   if (byKey_.contains(key))
     throw std::invalid_argument("the list already has an item with the key \"" + key + "\"");
   auto item = std::make_unique<ListItem>();
   item->key = key;
-  item->text = text;
-  // A new item's sub-items are empty, so under a sub-item key it sorts as the empty text.
-  const int position = sorted_ ? SortedInsertPosition(SortText(*item, sortKey_)) : Count() + 1;
+  item->text = std::move(text);
+  // Placed as an item without sub-items would be: under a sub-item key, as the empty text.
+  static const std::string kNoText;
+  const int position = sorted_ ? SortedInsertPosition(sortKey_ == 0 ? item->text : kNoText) : Count() + 1;
+  item->subItem1 = std::move(subItem1);
+  item->subItem2 = std::move(subItem2);
 
   if (Told() != nullptr) observer_->ItemsAboutToBeInserted(position, position);
   ListItem* raw = item.get();

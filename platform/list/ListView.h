@@ -71,6 +71,9 @@ class ListView {
   // Appends an item (or, while Sorted is on, puts it at its sorted place); returns its
   // position. Throws std::invalid_argument when the key is in use.
   int Add(const std::string& key, const std::string& text);
+  // As Add followed by setting both sub-items, told to the observer as one insertion: the
+  // item's place is the one Add gives it (under a sub-item sort key, as the empty text).
+  int Add(const std::string& key, std::string text, std::string subItem1, std::string subItem2);
   void SetText(int position, const std::string& text);
   // index 1 or 2
   void SetSubItem(int position, int index, const std::string& text);

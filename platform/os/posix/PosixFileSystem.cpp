@@ -204,6 +204,21 @@ std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& fold
   return paths;
 }
 
+double PosixFileSystem::FolderSizeOf(const Folder& folder) const {
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder)) return sizeCache_.SizeOf(*node, folder.Path());
+  return FolderSize(folder.Path());
+}
+
+std::vector<Folder> PosixFileSystem::SubFoldersOf(const Folder& folder) const {
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder)) {
+    if (auto known = sizeCache_.SubFoldersOf(*this, *node, folder.Path())) return std::move(*known);
+  } else if (sizeCache_.Active()) {
+    // The top of an add: found by its path once; its subfolders then carry their nodes.
+    if (auto known = sizeCache_.SubFoldersOf(*this, folder.Path())) return std::move(*known);
+  }
+  return FileSystem::SubFoldersOf(folder);
+}
+
 bool PosixFileSystem::SameFolder(const std::string& a, const std::string& b) const {
   struct stat sa {}, sb {};
   if (a.empty() || b.empty() || StatPath(a, sa) != 0 || StatPath(b, sb) != 0) return false;

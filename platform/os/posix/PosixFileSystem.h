@@ -48,6 +48,10 @@ class PosixFileSystem : public FileSystem {
   double FolderSize(const std::string& folderPath) const override;
   // Sorted by the bytes of the names (UTF-8 byte order, which is code point order).
   std::vector<std::string> SubFolderPaths(const std::string& folderPath) const override;
+  // A handle from a listing answered within an add operation points at its node in the
+  // summed tree: its size and subfolders are read there, with no path looked up.
+  double FolderSizeOf(const Folder& folder) const override;
+  std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
 

@@ -79,6 +79,7 @@ void SizeCache::End() {
     tops_.clear();
     lastPath_.clear();
     lastChain_.clear();
+    NewScope();
   }
   // The threads are joined and the trees freed here, outside the lock.
 }
@@ -96,7 +97,10 @@ void SizeCache::Forget() {
   tops_.clear();
   lastPath_.clear();
   lastChain_.clear();
+  NewScope();
 }
+
+void SizeCache::NewScope() { ++scope_; }
 
 double SizeCache::FolderSize(const std::string& path, const std::function<UniqueFd()>& open) {
   std::lock_guard lock(mutex_);
@@ -147,6 +151,51 @@ std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::str
   for (const SizedFolder* child : folder->children) paths.push_back(SubPath(tidy, child->name));
   if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
   return paths;
+}
+
+const SizedFolder* SizeCache::NodeOf(const Folder& folder) const {
+  const FolderNode& node = folder.Node();
+  if (node.node == nullptr) return nullptr;
+  std::lock_guard lock(mutex_);
+  if (depth_ == 0 || node.scope != scope_) return nullptr;
+  const auto* folder = static_cast<const SizedFolder*>(node.node);
+  return Answerable(*folder) ? folder : nullptr;
+}
+
+double SizeCache::SizeOf(const SizedFolder& node, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (node.state == SizedFolder::State::kOpenFailed) throw SystemError(path, node.error);
+  if (node.failure != nullptr) throw FailureOf(node, path);
+  return static_cast<double>(node.total);
+}
+
+std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (depth_ == 0) return std::nullopt;
+  std::string tidied;
+  const std::string& tidy = IsTidyPath(path) ? path : (tidied = TidyPath(path));
+  const SizedFolder* folder = Find(tidy);
+  if (folder == nullptr) return std::nullopt;
+  return SubFoldersLocked(fs, *folder, tidy);
+}
+
+std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs, const SizedFolder& node,
+                                                           const std::string& path) {
+  std::lock_guard lock(mutex_);
+  return SubFoldersLocked(fs, node, path);
+}
+
+std::optional<std::vector<Folder>> SizeCache::SubFoldersLocked(const FileSystem& fs, const SizedFolder& node,
+                                                               const std::string& path) {
+  if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return std::nullopt;
+  std::vector<Folder> folders;
+  folders.reserve(node.children.size());
+  // A complete listing has only summed subfolders (SizedFolder::children).
+  for (const SizedFolder* child : node.children) {
+    folders.emplace_back(fs, SubPath(path, child->name), std::string(child->name), FolderNode{child, scope_});
+  }
+  if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
+  return folders;
 }
 
 void SizeCache::SetProgressHook(FsProgressHook hook) {

@@ -13,6 +13,7 @@
 //
 // Outside an operation nothing is kept and nothing is answered: the service reads afresh.
 // Used by PosixFileSystem only, from one thread at a time (a mutex guards it regardless).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,16 @@ class SizeCache {
   // when a tree summed in this scope knows them exactly; otherwise nothing.
   std::optional<std::vector<std::string>> SubFolderPaths(const std::string& path);
 
+  // A folder handle's node, when the handle came from this cache within the present scope and
+  // what was kept since then still stands; otherwise null.
+  const SizedFolder* NodeOf(const Folder& folder) const;
+  // As FolderSize and SubFolderPaths, of a node NodeOf gave for the folder at path: no path
+  // is looked up. The subfolders come as handles on their own nodes, made for fs.
+  double SizeOf(const SizedFolder& node, const std::string& path);
+  std::optional<std::vector<Folder>> SubFoldersOf(const FileSystem& fs, const SizedFolder& node,
+                                                  const std::string& path);
+  // As SubFolderPaths, as handles on their nodes.
+  std::optional<std::vector<Folder>> SubFoldersOf(const FileSystem& fs, const std::string& path);
   // Told of each sum's progress and of every listing answered (FileSystem::SetProgressHook).
   void SetProgressHook(FsProgressHook hook);
 
@@ -72,8 +83,16 @@ class SizeCache {
   const SizedFolder* Descend(const SizedFolder* from, std::size_t offset, const std::string& tidyPath,
                              std::vector<std::pair<std::size_t, const SizedFolder*>>& chain) const;
 
+  std::optional<std::vector<Folder>> SubFoldersLocked(const FileSystem& fs, const SizedFolder& node,
+                                                      const std::string& path);
+  // Handles made before no longer reach their nodes.
+  void NewScope();
+
   mutable std::mutex mutex_;
   int depth_ = 0;
+  // Changes whenever the trees kept change (a scope ends, Forget): handles made before carry
+  // the old value, and their nodes are not read any more.
+  std::uint64_t scope_ = 1;
   FsProgressHook progress_;
   std::size_t listed_ = 0;  // listings answered since the last sum
   std::unique_ptr<SubtreeSizer> sizer_;

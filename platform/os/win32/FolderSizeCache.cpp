@@ -15,6 +15,7 @@ void FolderSizeCache::End() {
   folders_.clear();
   trees_.clear();
   sizer_.reset();
+  ++scope_;
 }
 
 bool FolderSizeCache::Active() const {
@@ -26,6 +27,38 @@ void FolderSizeCache::Forget() {
   std::lock_guard<std::mutex> lock(mutex_);
   folders_.clear();
   trees_.clear();
+  ++scope_;
+}
+
+const SizedFolder* FolderSizeCache::NodeOf(const Folder& folder) const {
+  const FolderNode& node = folder.Node();
+  if (node.node == nullptr) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (depth_ == 0 || node.scope != scope_) return nullptr;
+  return static_cast<const SizedFolder*>(node.node);
+}
+
+double FolderSizeCache::SizeOf(const SizedFolder& node) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return TotalOrThrow(node);
+}
+
+std::optional<std::vector<Folder>> FolderSizeCache::SubFoldersOf(const FileSystem& fs, const SizedFolder* node,
+                                                                  const std::string& tidyPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (node == nullptr) {
+    if (depth_ == 0) return std::nullopt;
+    auto known = folders_.find(tidyPath);
+    if (known == folders_.end()) return std::nullopt;
+    node = known->second;
+  }
+  if (node->error != 0) return std::nullopt;
+  std::vector<Folder> folders;
+  folders.reserve(node->children.size());
+  for (const SizedFolder* child : node->children) {
+    folders.emplace_back(fs, child->path, fs.FolderName(child->path), FolderNode{child, scope_});
+  }
+  return folders;
 }
 
 double FolderSizeCache::TotalOrThrow(const SizedFolder& folder) {

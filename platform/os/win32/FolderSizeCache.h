@@ -5,6 +5,7 @@
 // subtree (SubtreeSizer, on a pool of threads kept for the operation), and later sizes and
 // subfolder lists of any folder inside it are answered from that tree, exactly as a fresh
 // read at that moment would have answered them. Outside an operation nothing is kept.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/os/win32/SubtreeSizer.h"
 
 namespace platform::win32 {
@@ -34,6 +36,15 @@ class FolderSizeCache {
   // The subfolders of the folder when a tree of this operation knows them exactly.
   std::optional<std::vector<std::string>> SubFolderPaths(const std::string& tidyPath);
 
+  // A folder handle's node, when the handle came from this cache within the present scope and
+  // what was kept since then still stands; otherwise null.
+  const SizedFolder* NodeOf(const Folder& folder) const;
+  // As FolderSize, of a node NodeOf gave: no path is looked up.
+  double SizeOf(const SizedFolder& node);
+  // As SubFolderPaths, as handles on their own nodes made for fs.
+  std::optional<std::vector<Folder>> SubFoldersOf(const FileSystem& fs, const SizedFolder* node,
+                                                  const std::string& tidyPath);
+
   // One sum outside any operation: its own threads, nothing kept.
   static double SumOnce(const std::string& tidyPath, const std::wstring& longPath);
 
@@ -42,6 +53,8 @@ class FolderSizeCache {
 
   mutable std::mutex mutex_;
   int depth_ = 0;
+  // Changes whenever the trees kept change: handles made before no longer reach their nodes.
+  std::uint64_t scope_ = 1;
   std::unique_ptr<SubtreeSizer> sizer_;
   std::vector<std::unique_ptr<SizedTree>> trees_;
   std::unordered_map<std::string, const SizedFolder*> folders_;  // every folder of every tree

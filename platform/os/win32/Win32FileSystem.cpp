@@ -206,6 +206,20 @@ double Win32FileSystem::FolderSize(const std::string& folderPath) const {
   return FolderSizeCache::SumOnce(tidy, ExtendedPath(tidy));
 }
 
+double Win32FileSystem::FolderSizeOf(const Folder& folder) const {
+  const SizedFolder* node = sizeCache_.NodeOf(folder);
+  if (node == nullptr) return FolderSize(folder.Path());
+  FolderAttributes(folder.Path());  // it is still a folder, as FolderSize asks
+  return sizeCache_.SizeOf(*node);
+}
+
+std::vector<Folder> Win32FileSystem::SubFoldersOf(const Folder& folder) const {
+  const SizedFolder* node = sizeCache_.NodeOf(folder);
+  const std::string tidy = node != nullptr ? folder.Path() : TidyPath(folder.Path());
+  if (auto known = sizeCache_.SubFoldersOf(*this, node, tidy)) return std::move(*known);
+  return FileSystem::SubFoldersOf(folder);
+}
+
 std::vector<std::string> Win32FileSystem::SubFolderPaths(const std::string& folderPath) const {
   const std::string tidy = TidyPath(folderPath);
   if (auto known = sizeCache_.SubFolderPaths(tidy)) return std::move(*known);

@@ -41,6 +41,10 @@ class Win32FileSystem : public FileSystem {
   double FolderSize(const std::string& folderPath) const override;
   // Sorted by the bytes of the UTF-8 names, as on every platform.
   std::vector<std::string> SubFolderPaths(const std::string& folderPath) const override;
+  // A handle from a listing answered within an add operation points at its node in the
+  // summed tree: its size and subfolders are read there, with no path looked up.
+  double FolderSizeOf(const Folder& folder) const override;
+  std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
 
