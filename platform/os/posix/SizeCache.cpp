@@ -158,8 +158,8 @@ const SizedFolder* SizeCache::NodeOf(const Folder& folder) const {
   if (node.node == nullptr) return nullptr;
   std::lock_guard lock(mutex_);
   if (depth_ == 0 || node.scope != scope_) return nullptr;
-  const auto* folder = static_cast<const SizedFolder*>(node.node);
-  return Answerable(*folder) ? folder : nullptr;
+  const auto* known = static_cast<const SizedFolder*>(node.node);
+  return Answerable(*known) ? known : nullptr;
 }
 
 double SizeCache::SizeOf(const SizedFolder& node, const std::string& path) {
