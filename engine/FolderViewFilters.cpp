@@ -12,6 +12,7 @@
 #include "engine/SettingKeys.h"
 #include "engine/SettingValues.h"
 #include "platform/text/NumberFormat.h"
+#include "engine/Messages.h"
 #include "platform/PathForm.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ constexpr std::string_view kSystemVolumeInformation = "System Volume Information
 const SettingValue& Lookup(const Settings& op, std::string_view key) {
   const SettingValue* value = op.Find(key);
   if (value == nullptr) {
-    throw AddError::BadSetting(std::string(key), "設定に「" + std::string(key) + "」の項目がありません。");
+    throw AddError::BadSetting(std::string(key), messages::SettingMissing(std::string(key)));
   }
   return *value;
 }
@@ -40,7 +41,7 @@ std::int64_t UnitNumber(const Settings& op, std::string_view key) {
   const SettingValue& value = Lookup(op, key);
   std::optional<std::int64_t> number = WholeNumberOf(value);
   if (!number) {
-    throw AddError::BadSetting(std::string(key), "単位の値「" + TextOf(value) + "」は数値ではありません。");
+    throw AddError::BadSetting(std::string(key), messages::UnitNotANumber(TextOf(value)));
   }
   return *number;
 }
@@ -48,7 +49,7 @@ std::int64_t UnitNumber(const Settings& op, std::string_view key) {
 std::int16_t UnitIndex(std::int64_t number, std::string_view key) {
   if (number < std::numeric_limits<std::int16_t>::min() || number > std::numeric_limits<std::int16_t>::max()) {
     throw AddError::BadSetting(std::string(key),
-                               "単位の値 " + std::to_string(number) + " は範囲外です（-32768～32767）。");
+                               messages::UnitOutOfRange(number));
   }
   return static_cast<std::int16_t>(number);
 }
@@ -195,8 +196,8 @@ double FolderView::ApplySizeBounds(double size, const Settings& op) const {
       return ToBytes(text, unit);
     } catch (const SizeTextError& error) {
       std::string reason = error.fault == SizeTextFault::kNotANumber
-                               ? "サイズ「" + text + "」は数値ではありません。"
-                               : "サイズ「" + text + "」は大きすぎて扱えません。";
+                               ? messages::SizeNotANumber(text)
+                               : messages::SizeTooLarge(text);
       throw AddError::BadSetting(std::string(sizeKey), reason);
     }
   };

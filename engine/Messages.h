@@ -4,6 +4,7 @@
 // that end an add. Reasons the platform gives (the system's answers, a drive never deleted)
 // come from platform/text/Reasons.h and are told as they are.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine::messages {
@@ -28,6 +29,23 @@ inline std::string AddStoppedUnreadable(const std::string& folder, const std::st
 }
 inline std::string AddStoppedBadSetting(const std::string& key, const std::string& reason) {
   return "設定「" + key + "」が使えないため、フォルダの追加を中止しました。理由: " + reason;
+}
+
+// Why a setting cannot be used (the reason AddStoppedBadSetting carries).
+inline std::string SettingMissing(const std::string& key) {
+  return "設定に「" + key + "」の項目がありません。";
+}
+inline std::string UnitNotANumber(const std::string& text) {
+  return "単位の値「" + text + "」は数値ではありません。";
+}
+inline std::string UnitOutOfRange(std::int64_t number) {
+  return "単位の値 " + std::to_string(number) + " は範囲外です（-32768～32767）。";
+}
+inline std::string SizeNotANumber(const std::string& text) {
+  return "サイズ「" + text + "」は数値ではありません。";
+}
+inline std::string SizeTooLarge(const std::string& text) {
+  return "サイズ「" + text + "」は大きすぎて扱えません。";
 }
 
 }  // namespace engine::messages
