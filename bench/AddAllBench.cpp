@@ -1,21 +1,21 @@
 // quillmo_bench_add: one add operation as the window runs it, without the window.
 //
-//   quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top] DIR
+//   quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top]
+//   DIR
 //
 // Runs AddAllSubFolder on DIR with every filter off (--first-run-filters: with the filters a
-// first run of the program writes, as the window benchmark runs), every folder going into the real list
-// store, and prints the number of folders listed and the total size of DIR. --threads sets
-// how many threads sum sizes (default: the processors this process may run on). --check
-// then compares the size of every listed folder with an independent sum (a plain recursive
-// walk by path that stats every entry) and fails when one differs. --phases prints (to
-// stderr) how long the first size took, which sums the whole tree, and how long the walk
-// after it took, which answers from what that sum kept, and the whole add's time. --delete then
-// deletes DIR from the disk through the engine's DeleteFolder with every entry selected (all)
-// or only DIR's own (top), and prints (to stderr) how long that took: the same folders either
-// way.
+// first run of the program writes, as the window benchmark runs), every folder going into the real
+// list store, and prints the number of folders listed and the total size of DIR. --threads sets how
+// many threads sum sizes (default: the processors this process may run on). --check then compares
+// the size of every listed folder with an independent sum (a plain recursive walk by path that
+// stats every entry) and fails when one differs. --phases prints (to stderr) how long the first
+// size took, which sums the whole tree, and how long the walk after it took, which answers from
+// what that sum kept, and the whole add's time. --delete then deletes DIR from the disk through the
+// engine's DeleteFolder with every entry selected (all) or only DIR's own (top), and prints (to
+// stderr) how long that took: the same folders either way.
 #include <dirent.h>
-#include <time.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -32,8 +32,8 @@
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/list/ListView.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/os/posix/SubtreeSizer.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 
@@ -53,7 +53,9 @@ engine::Settings Filters(bool firstRun) {
   return op;
 }
 
-std::uint64_t Digits(const std::string& sizeText) { return platform::SizeTextValue(sizeText).value_or(0); }
+std::uint64_t Digits(const std::string& sizeText) {
+  return platform::SizeTextValue(sizeText).value_or(0);
+}
 
 // The reference: lstat of every entry by its full path, no help from d_type or descriptors,
 // staying on the top's device. Fills sums with the total of every directory.
@@ -86,9 +88,11 @@ class YesPrompts : public engine::FolderPrompts {
  public:
   void ShowDeleteConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
   void ShowTrashConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
-  void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {}
+  void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {
+  }
   void ShowAttributeDialog(engine::FolderView&) override {}
-  void ReportFailures(engine::FailedOperation, const std::vector<engine::FolderFailure>& failures) override {
+  void ReportFailures(engine::FailedOperation,
+                      const std::vector<engine::FolderFailure>& failures) override {
     reported += failures.size();
   }
   std::size_t reported = 0;
@@ -113,18 +117,22 @@ int main(int argc, char** argv) {
       phases = true;
     } else if (arg == "--first-run-filters") {
       firstRun = true;
-    } else if (arg == "--delete" && i + 1 < argc && (std::strcmp(argv[i + 1], "all") == 0 ||
-                                                       std::strcmp(argv[i + 1], "top") == 0)) {
+    } else if (arg == "--delete" && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "all") == 0 || std::strcmp(argv[i + 1], "top") == 0)) {
       deleteMode = argv[++i];
     } else if (dir.empty() && !arg.empty() && arg[0] != '-') {
       dir = arg;
     } else {
-      std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top] DIR\n");
+      std::fprintf(stderr,
+                   "usage: quillmo_bench_add [--threads N] [--check] [--phases] "
+                   "[--first-run-filters] [--delete all|top] DIR\n");
       return 2;
     }
   }
   if (dir.empty()) {
-    std::fprintf(stderr, "usage: quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top] DIR\n");
+    std::fprintf(stderr,
+                 "usage: quillmo_bench_add [--threads N] [--check] [--phases] "
+                 "[--first-run-filters] [--delete all|top] DIR\n");
     return 2;
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -145,8 +153,8 @@ int main(int argc, char** argv) {
     view.AddAllSubFolder(dir, op);
     if (phases) {
       const double end = Now();
-      std::fprintf(stderr, "first size %.1f ms, walk after it %.1f ms, add %.1f ms\n", (firstAdded - start) * 1e3,
-                   (end - firstAdded) * 1e3, (end - start) * 1e3);
+      std::fprintf(stderr, "first size %.1f ms, walk after it %.1f ms, add %.1f ms\n",
+                   (firstAdded - start) * 1e3, (end - firstAdded) * 1e3, (end - start) * 1e3);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quillmo_bench_add: %s\n", error.what());
@@ -159,11 +167,12 @@ int main(int argc, char** argv) {
   if (!deleteMode.empty()) {
     YesPrompts prompts;
     view.SetPrompts(&prompts);
-    for (int p = 1; p <= list.Count(); ++p) list.SetSelected(p, deleteMode == "all" || list.Item(p).key == dir);
+    for (int p = 1; p <= list.Count(); ++p)
+      list.SetSelected(p, deleteMode == "all" || list.Item(p).key == dir);
     const double deleteStart = Now();
     view.DeleteFolder();
-    std::fprintf(stderr, "delete %s: %d entries left, %zu reported, %.1f ms\n", deleteMode.c_str(), list.Count(),
-                 prompts.reported, (Now() - deleteStart) * 1e3);
+    std::fprintf(stderr, "delete %s: %d entries left, %zu reported, %.1f ms\n", deleteMode.c_str(),
+                 list.Count(), prompts.reported, (Now() - deleteStart) * 1e3);
   }
 
   // The add operation has ended (its threads joined, what it kept freed); the list stays, as it
@@ -188,6 +197,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("check: %d folders compared, %llu differ\n", list.Count(), static_cast<unsigned long long>(differing));
+  std::printf("check: %d folders compared, %llu differ\n", list.Count(),
+              static_cast<unsigned long long>(differing));
   return differing == 0 ? 0 : 1;
 }

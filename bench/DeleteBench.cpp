@@ -32,9 +32,11 @@ class YesToDeletion : public engine::FolderPrompts {
  public:
   void ShowDeleteConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
   void ShowTrashConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
-  void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {}
+  void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {
+  }
   void ShowAttributeDialog(engine::FolderView&) override {}
-  void ReportFailures(engine::FailedOperation, const std::vector<engine::FolderFailure>& failures) override {
+  void ReportFailures(engine::FailedOperation,
+                      const std::vector<engine::FolderFailure>& failures) override {
     std::fprintf(stderr, "quillmo_bench_delete: %zu failures\n", failures.size());
   }
 };
@@ -83,7 +85,8 @@ double DeleteSelected(const std::string& top, bool everyEntry) {
   const auto start = Clock::now();
   view.DeleteFolder();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (list.Count() != 0 || fs->FolderExists(top)) std::fprintf(stderr, "quillmo_bench_delete: not all deleted\n");
+  if (list.Count() != 0 || fs->FolderExists(top))
+    std::fprintf(stderr, "quillmo_bench_delete: not all deleted\n");
   return seconds;
 }
 
@@ -109,7 +112,8 @@ int main(int argc, char** argv) {
   const double selected = DeleteSelected(top, true);
   MakeTree(top, count);
   const double throughTop = DeleteSelected(top, false);
-  std::printf("delete %ld folders: every entry selected %.2f s, top entry only %.2f s, ratio %.2f\n", made,
-              selected, throughTop, throughTop > 0 ? selected / throughTop : 0.0);
+  std::printf(
+      "delete %ld folders: every entry selected %.2f s, top entry only %.2f s, ratio %.2f\n", made,
+      selected, throughTop, throughTop > 0 ? selected / throughTop : 0.0);
   return 0;
 }

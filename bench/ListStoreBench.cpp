@@ -23,13 +23,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 std::string Key(int i) {
   return "/home/user/資料/プロジェクト" + std::to_string(i % 97) + "/フォルダ" + std::to_string(i);
 }
 
-std::uint64_t SizeOf(int i) { return (static_cast<std::uint64_t>(i) * 2654435761u) % 50000000000ULL; }
+std::uint64_t SizeOf(int i) {
+  return (static_cast<std::uint64_t>(i) * 2654435761u) % 50000000000ULL;
+}
 
 std::uint64_t Digits(const std::string& text) { return platform::SizeTextValue(text).value_or(0); }
 
@@ -67,7 +71,8 @@ Figures Run(int n) {
   platform::SortByColumnClick(list, 2);
   f.sortSize = Seconds(start);
   for (int p = 2; p <= list.Count(); ++p) {
-    if (Digits(list.Item(p - 1).subItem1) > Digits(list.Item(p).subItem1) && list.SortOrder() == 0) {
+    if (Digits(list.Item(p - 1).subItem1) > Digits(list.Item(p).subItem1) &&
+        list.SortOrder() == 0) {
       std::fprintf(stderr, "not in size order at %d\n", p);
       break;
     }
@@ -91,13 +96,13 @@ Figures Run(int n) {
 
 int main(int argc, char** argv) {
   const int max = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  std::printf("%9s %12s %12s %12s %12s %12s %12s   (nanoseconds per entry)\n", "entries", "add", "IsListed",
-              "miss", "sort size", "sort name", "remove sel.");
+  std::printf("%9s %12s %12s %12s %12s %12s %12s   (nanoseconds per entry)\n", "entries", "add",
+              "IsListed", "miss", "sort size", "sort name", "remove sel.");
   for (int n = max / 8; n <= max; n *= 2) {
     Figures f = Run(n);
     const double per = 1e9 / n;
-    std::printf("%9d %12.0f %12.0f %12.0f %12.0f %12.0f %12.0f\n", n, f.add * per, f.hit * per, f.miss * per,
-                f.sortSize * per, f.sortName * per, f.remove * per);
+    std::printf("%9d %12.0f %12.0f %12.0f %12.0f %12.0f %12.0f\n", n, f.add * per, f.hit * per,
+                f.miss * per, f.sortSize * per, f.sortName * per, f.remove * per);
   }
   return 0;
 }

@@ -20,8 +20,8 @@
 
 #include "platform/list/ListView.h"
 #include "platform/list/ListViewColumnSort.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/qt/ListViewWidget.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ std::string Key(int i) { return "/home/user/資料/フォルダ" + std::to_strin
 void AddEntry(platform::ListView& list, int i) {
   const std::string key = Key(i);
   const int position = list.Add(key, "フォルダ" + std::to_string(i));
-  list.SetSubItem(position, 1, platform::FormatSize(static_cast<double>((static_cast<std::uint64_t>(i) * 2654435761u) % 50000000000ULL)));
+  list.SetSubItem(position, 1,
+                  platform::FormatSize(static_cast<double>(
+                      (static_cast<std::uint64_t>(i) * 2654435761u) % 50000000000ULL)));
   list.SetSubItem(position, 2, key);
 }
 
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
     timer.start();
     work();
     Settle(view);
-    std::printf("%-34s %8.1f ms (%d entries)\n", what, static_cast<double>(timer.nsecsElapsed()) / 1e6, list.Count());
+    std::printf("%-34s %8.1f ms (%d entries)\n", what,
+                static_cast<double>(timer.nsecsElapsed()) / 1e6, list.Count());
     std::fflush(stdout);
   };
   step("select all", [&] { list.SetAllSelected(true); });
@@ -87,9 +90,7 @@ int main(int argc, char** argv) {
     list.SetAllSelected(false);
     list.SetRangeSelected(1, list.Count() / 2, true);
   });
-  step("click on the size column", [&] {
-    platform::SortByColumnClick(list, 2);
-  });
+  step("click on the size column", [&] { platform::SortByColumnClick(list, 2); });
   // The selected half is now scattered over the list; the view paints it from the store.
   step("one more entry selected", [&] {
     for (int p = 1; p <= list.Count(); ++p) {
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
     QScrollBar* bar = view.verticalScrollBar();
     bar->setValue(bar->value() + bar->pageStep());
   });
-  step("scroll to the end", [&] { view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum()); });
+  step("scroll to the end",
+       [&] { view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum()); });
   step("click on the size column again", [&] { platform::SortByColumnClick(list, 2); });
   step("click on the name column", [&] { platform::SortByColumnClick(list, 1); });
   // The same with one selected range: painting no longer looks through many.
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
     list.SetAllSelected(false);
     list.SetRangeSelected(1, list.Count() / 2, true);
   });
-  step("remove the selected entries", [&] { list.RemoveIf([](const platform::ListItem& item) { return item.selected; }); });
+  step("remove the selected entries",
+       [&] { list.RemoveIf([](const platform::ListItem& item) { return item.selected; }); });
   step("clear", [&] { list.Clear(); });
   return 0;
 }

@@ -53,7 +53,8 @@ struct Counts {
 };
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  std::fprintf(stderr, "quillmo_bench_tree: %s %s: %s\n", what.c_str(), path.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "quillmo_bench_tree: %s %s: %s\n", what.c_str(), path.c_str(),
+               std::strerror(errno));
   std::exit(1);
 }
 
@@ -61,13 +62,30 @@ std::string FolderName(Random& random, int index, std::uint64_t serial) {
   if (index == 0 && serial % 997 == 3) return "System Volume Information";
   char buffer[96];
   switch (random.Below(20)) {
-    case 0: std::snprintf(buffer, sizeof buffer, ".cache%d", index); break;
-    case 1: case 2: case 3: std::snprintf(buffer, sizeof buffer, "資料_%04d", index); break;
-    case 4: case 5: std::snprintf(buffer, sizeof buffer, "写真 %d", index); break;
-    case 6: std::snprintf(buffer, sizeof buffer, "ﾃﾞｰﾀ%d", index); break;
-    case 7: std::snprintf(buffer, sizeof buffer, "プロジェクト (%d)", index); break;
-    case 8: std::snprintf(buffer, sizeof buffer, "Backup [%d]", index); break;
-    default: std::snprintf(buffer, sizeof buffer, "folder%d", index); break;
+    case 0:
+      std::snprintf(buffer, sizeof buffer, ".cache%d", index);
+      break;
+    case 1:
+    case 2:
+    case 3:
+      std::snprintf(buffer, sizeof buffer, "資料_%04d", index);
+      break;
+    case 4:
+    case 5:
+      std::snprintf(buffer, sizeof buffer, "写真 %d", index);
+      break;
+    case 6:
+      std::snprintf(buffer, sizeof buffer, "ﾃﾞｰﾀ%d", index);
+      break;
+    case 7:
+      std::snprintf(buffer, sizeof buffer, "プロジェクト (%d)", index);
+      break;
+    case 8:
+      std::snprintf(buffer, sizeof buffer, "Backup [%d]", index);
+      break;
+    default:
+      std::snprintf(buffer, sizeof buffer, "folder%d", index);
+      break;
   }
   return buffer;
 }
@@ -75,14 +93,20 @@ std::string FolderName(Random& random, int index, std::uint64_t serial) {
 // Mostly small files, some large ones, as in a user's folders.
 std::uint64_t FileLength(Random& random) {
   switch (random.Below(10)) {
-    case 0: return 0;
-    case 1: return random.Below(64ULL << 20);
-    case 2: case 3: return random.Below(1ULL << 20);
-    default: return random.Below(64ULL << 10);
+    case 0:
+      return 0;
+    case 1:
+      return random.Below(64ULL << 20);
+    case 2:
+    case 3:
+      return random.Below(1ULL << 20);
+    default:
+      return random.Below(64ULL << 10);
   }
 }
 
-void MakeFile(int dirFd, const std::string& dirPath, const char* name, std::uint64_t length, Counts& counts) {
+void MakeFile(int dirFd, const std::string& dirPath, const char* name, std::uint64_t length,
+              Counts& counts) {
   int fd = ::openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) Fail("create", dirPath + "/" + name);
   if (::ftruncate(fd, static_cast<off_t>(length)) != 0) Fail("ftruncate", dirPath + "/" + name);
@@ -91,14 +115,16 @@ void MakeFile(int dirFd, const std::string& dirPath, const char* name, std::uint
   counts.bytes += length;
 }
 
-void MakeLink(int dirFd, const std::string& dirPath, const char* name, const std::string& target, Counts& counts) {
+void MakeLink(int dirFd, const std::string& dirPath, const char* name, const std::string& target,
+              Counts& counts) {
   if (::symlinkat(target.c_str(), dirFd, name) != 0) Fail("symlink", dirPath + "/" + name);
   ++counts.links;
 }
 
-void Fill(int dirFd, const std::string& path, const std::string& top, int depth, const Shape& shape, Random& random,
-          Counts& counts) {
-  const int files = static_cast<int>(random.Below(static_cast<std::uint64_t>(2 * shape.filesPerFolder + 1)));
+void Fill(int dirFd, const std::string& path, const std::string& top, int depth, const Shape& shape,
+          Random& random, Counts& counts) {
+  const int files =
+      static_cast<int>(random.Below(static_cast<std::uint64_t>(2 * shape.filesPerFolder + 1)));
   for (int i = 0; i < files; ++i) {
     char name[64];
     if (random.Below(4) == 0) {
@@ -109,11 +135,20 @@ void Fill(int dirFd, const std::string& path, const std::string& top, int depth,
     MakeFile(dirFd, path, name, FileLength(random), counts);
   }
   switch (random.Below(40)) {
-    case 0: MakeLink(dirFd, path, "親へのリンク", "..", counts); break;
-    case 1: MakeLink(dirFd, path, "top", top, counts); break;
-    case 2: if (files > 0) MakeLink(dirFd, path, "file-link", "file0.txt", counts); break;
-    case 3: MakeLink(dirFd, path, "dangling", "nowhere", counts); break;
-    default: break;
+    case 0:
+      MakeLink(dirFd, path, "親へのリンク", "..", counts);
+      break;
+    case 1:
+      MakeLink(dirFd, path, "top", top, counts);
+      break;
+    case 2:
+      if (files > 0) MakeLink(dirFd, path, "file-link", "file0.txt", counts);
+      break;
+    case 3:
+      MakeLink(dirFd, path, "dangling", "nowhere", counts);
+      break;
+    default:
+      break;
   }
   if (depth >= static_cast<int>(shape.fanOut.size())) return;
   for (int i = 0; i < shape.fanOut[static_cast<std::size_t>(depth)]; ++i) {
@@ -140,7 +175,9 @@ void FillFlat(int dirFd, const std::string& path, Random& random, Counts& counts
     ++counts.folders;
     int child = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (child < 0) Fail("open", path + "/" + name);
-    for (int f = 0; f < 10; ++f) MakeFile(child, path + "/" + name, ("f" + std::to_string(f)).c_str(), FileLength(random), counts);
+    for (int f = 0; f < 10; ++f)
+      MakeFile(child, path + "/" + name, ("f" + std::to_string(f)).c_str(), FileLength(random),
+               counts);
     ::close(child);
   }
 }
@@ -163,7 +200,8 @@ int main(int argc, char** argv) {
   } else if (kind == "big") {
     shape = {{10, 10, 10, 10, 9}, 2};
   } else if (kind != "flat") {
-    std::fprintf(stderr, "quillmo_bench_tree: unknown tree \"%s\" (wide, deep, flat or big)\n", kind.c_str());
+    std::fprintf(stderr, "quillmo_bench_tree: unknown tree \"%s\" (wide, deep, flat or big)\n",
+                 kind.c_str());
     return 2;
   }
   if (::mkdir(top.c_str(), 0755) != 0) Fail("mkdir", top);
@@ -179,7 +217,9 @@ int main(int argc, char** argv) {
   }
   ::close(fd);
   std::printf("%s: %llu folders, %llu files, %llu links, %llu bytes\n", top.c_str(),
-              static_cast<unsigned long long>(counts.folders), static_cast<unsigned long long>(counts.files),
-              static_cast<unsigned long long>(counts.links), static_cast<unsigned long long>(counts.bytes));
+              static_cast<unsigned long long>(counts.folders),
+              static_cast<unsigned long long>(counts.files),
+              static_cast<unsigned long long>(counts.links),
+              static_cast<unsigned long long>(counts.bytes));
   return 0;
 }

@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
   window.repaint();
   QGuiApplication::sync();
   const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  std::printf("window %dx%d add_ms %.1f folders %d first_ms %.1f walk_end_ms %.1f\n", window.width(),
-              window.height(), ms, window.ListItems().Count(), firstAdded, walked);
+  std::printf("window %dx%d add_ms %.1f folders %d first_ms %.1f walk_end_ms %.1f\n",
+              window.width(), window.height(), ms, window.ListItems().Count(), firstAdded, walked);
   std::fflush(stdout);
   std::_Exit(0);
 }

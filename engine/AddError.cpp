@@ -9,7 +9,8 @@ AddError::AddError(std::string subject, std::string reason, const std::string& m
     : std::runtime_error(message), subject_(std::move(subject)), reason_(std::move(reason)) {}
 
 AddError AddError::FromFsError(const platform::FsError& error) {
-  return AddError(error.Path(), error.Reason(), messages::AddStoppedUnreadable(error.Path(), error.Reason()));
+  return AddError(error.Path(), error.Reason(),
+                  messages::AddStoppedUnreadable(error.Path(), error.Reason()));
 }
 
 AddError AddError::BadSetting(const std::string& key, const std::string& reason) {

@@ -28,8 +28,8 @@ void FolderView::ChangeAttributes(bool hide, bool read, bool sys, bool add) {
   const struct {
     bool wanted;
     int bit;
-  } steps[] = {{hide, platform::kAttrHidden}, {read, platform::kAttrReadOnly},
-               {sys, platform::kAttrSystem}};
+  } steps[] = {
+      {hide, platform::kAttrHidden}, {read, platform::kAttrReadOnly}, {sys, platform::kAttrSystem}};
 
   // A folder that fails does not stop the walk; the failures are told once at the end.
   std::vector<FolderFailure> failures;

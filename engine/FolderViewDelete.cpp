@@ -48,7 +48,8 @@ void FolderView::DeleteFolder() {
       if (!ConfirmProtectedDelete(platform::Folder(fs_, key))) continue;
       const bool link = fs_.FolderIsLink(key);
       const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
-      for (const platform::FsError& error : errors) failures.push_back({key, error.Path(), error.Reason()});
+      for (const platform::FsError& error : errors)
+        failures.push_back({key, error.Path(), error.Reason()});
       if (errors.empty()) deleted.insert(&item);
       if (link && errors.empty()) failures.push_back({key, key, messages::kLinkRemoved, true});
     } catch (const std::exception& error) {

@@ -9,11 +9,11 @@
 #include <system_error>
 
 #include "engine/FolderView.h"
+#include "engine/Messages.h"
 #include "engine/SettingKeys.h"
 #include "engine/SettingValues.h"
-#include "platform/text/NumberFormat.h"
-#include "engine/Messages.h"
 #include "platform/PathForm.h"
+#include "platform/text/NumberFormat.h"
 
 namespace engine {
 
@@ -47,9 +47,9 @@ std::int64_t UnitNumber(const Settings& op, std::string_view key) {
 }
 
 std::int16_t UnitIndex(std::int64_t number, std::string_view key) {
-  if (number < std::numeric_limits<std::int16_t>::min() || number > std::numeric_limits<std::int16_t>::max()) {
-    throw AddError::BadSetting(std::string(key),
-                               messages::UnitOutOfRange(number));
+  if (number < std::numeric_limits<std::int16_t>::min() ||
+      number > std::numeric_limits<std::int16_t>::max()) {
+    throw AddError::BadSetting(std::string(key), messages::UnitOutOfRange(number));
   }
   return static_cast<std::int16_t>(number);
 }
@@ -92,7 +92,8 @@ double StrictNumber(std::string_view text) {
   std::int64_t magnitude = 0;
   if (std::size_t first = whole.find_first_not_of('0'); first != std::string_view::npos) {
     magnitude = static_cast<std::int64_t>(whole.size() - first);
-  } else if (std::size_t firstFraction = fraction.find_first_not_of('0'); firstFraction != std::string_view::npos) {
+  } else if (std::size_t firstFraction = fraction.find_first_not_of('0');
+             firstFraction != std::string_view::npos) {
     magnitude = -static_cast<std::int64_t>(firstFraction);
   }
   std::int64_t exponent = 0;
@@ -106,9 +107,11 @@ double StrictNumber(std::string_view text) {
     }
     std::string_view exponentDigits = digits();
     if (exponentDigits.empty()) throw SizeTextError{SizeTextFault::kNotANumber};
-    constexpr std::int64_t kHuge = std::int64_t{1} << 40;  // far beyond any double's exponent, and safe to add
-    if (std::from_chars(exponentDigits.data(), exponentDigits.data() + exponentDigits.size(), exponent).ec !=
-            std::errc() ||
+    constexpr std::int64_t kHuge = std::int64_t{1}
+                                   << 40;  // far beyond any double's exponent, and safe to add
+    if (std::from_chars(exponentDigits.data(), exponentDigits.data() + exponentDigits.size(),
+                        exponent)
+                .ec != std::errc() ||
         exponent > kHuge) {
       exponent = kHuge;
     }
@@ -202,10 +205,12 @@ double FolderView::ApplySizeBounds(double size, const Settings& op) const {
     }
   };
   if (std::int64_t unit = UnitNumber(op, SettingKeys::kByteMin.name); unit != 0) {
-    if (size < bound(SettingKeys::kByteMin.name, SettingKeys::kSizeMin.name, unit)) return VerdictSkip;
+    if (size < bound(SettingKeys::kByteMin.name, SettingKeys::kSizeMin.name, unit))
+      return VerdictSkip;
   }
   if (std::int64_t unit = UnitNumber(op, SettingKeys::kByteMax.name); unit != 0) {
-    if (size > bound(SettingKeys::kByteMax.name, SettingKeys::kSizeMax.name, unit)) return VerdictSkip;
+    if (size > bound(SettingKeys::kByteMax.name, SettingKeys::kSizeMax.name, unit))
+      return VerdictSkip;
   }
   return size;
 }
@@ -213,10 +218,17 @@ double FolderView::ApplySizeBounds(double size, const Settings& op) const {
 double FolderView::ToBytes(const std::string& text, std::int16_t unit) {
   double factor = 0;
   switch (unit) {
-    case 1: factor = 1; break;
-    case 2: factor = 1000; break;
-    case 3: factor = 1000000; break;
-    default: return 0;  // not a unit the options offer: the bound is 0 bytes
+    case 1:
+      factor = 1;
+      break;
+    case 2:
+      factor = 1000;
+      break;
+    case 3:
+      factor = 1000000;
+      break;
+    default:
+      return 0;  // not a unit the options offer: the bound is 0 bytes
   }
   double bytes = StrictNumber(text) * factor;
   if (std::isinf(bytes)) throw SizeTextError{SizeTextFault::kOutOfRange};

@@ -11,21 +11,27 @@ namespace engine::messages {
 
 // Notices: what was done in place of what the user asked.
 inline constexpr const char* kLinkRemoved =
-    "フォルダへのリンクだったため、リンクだけを削除しました。リンク先のフォルダは削除せずに残っています。";
+    "フォルダへのリンクだったため、リンクだけを削除しました。リンク先のフォルダは削除せずに残ってい"
+    "ます。";
 inline constexpr const char* kLinkTrashed =
-    "フォルダへのリンクだったため、リンクだけをごみ箱へ移動しました。リンク先のフォルダは移動せずに残っています。";
+    "フォルダへのリンクだったため、リンクだけをごみ箱へ移動しました。リンク先のフォルダは移動せずに"
+    "残っています。";
 
 // The failure report: its first lines and its closing count.
 inline constexpr const char* kNotDeleted = "次のフォルダは削除できませんでした。";
 inline constexpr const char* kAttributesNotChanged = "次のフォルダの属性を変更できませんでした。";
 inline constexpr const char* kNotTrashed = "次のフォルダはごみ箱へ移動できませんでした。";
 inline constexpr const char* kWereLinks = "次の項目はフォルダへのリンクでした。";
-inline std::string MoreNotShown(std::size_t count) { return "ほかに " + std::to_string(count) + " 件あります。"; }
+inline std::string MoreNotShown(std::size_t count) {
+  return "ほかに " + std::to_string(count) + " 件あります。";
+}
 
 // Adding.
-inline constexpr const char* kGoneBeforeListed = "フォルダが見つかりません。一覧に加える前に削除または移動されました。";
+inline constexpr const char* kGoneBeforeListed =
+    "フォルダが見つかりません。一覧に加える前に削除または移動されました。";
 inline std::string AddStoppedUnreadable(const std::string& folder, const std::string& reason) {
-  return "フォルダ「" + folder + "」を読み取れないため、フォルダの追加を中止しました。理由: " + reason;
+  return "フォルダ「" + folder +
+         "」を読み取れないため、フォルダの追加を中止しました。理由: " + reason;
 }
 inline std::string AddStoppedBadSetting(const std::string& key, const std::string& reason) {
   return "設定「" + key + "」が使えないため、フォルダの追加を中止しました。理由: " + reason;

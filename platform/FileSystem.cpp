@@ -27,8 +27,12 @@ std::vector<Folder> FileSystem::SubFoldersOf(const Folder& folder) const {
   return folders;
 }
 
-Drive FileSystem::GetDrive(const std::string& path) const { return Drive(*this, DrivePathOf(path)); }
+Drive FileSystem::GetDrive(const std::string& path) const {
+  return Drive(*this, DrivePathOf(path));
+}
 
-Folder FileSystem::GetFolder(const std::string& path) const { return Folder(*this, FolderPathOf(path)); }
+Folder FileSystem::GetFolder(const std::string& path) const {
+  return Folder(*this, FolderPathOf(path));
+}
 
 }  // namespace platform

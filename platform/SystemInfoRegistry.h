@@ -29,8 +29,7 @@ inline constexpr std::size_t kRegistryValueLimit = 1024;
 // The key and values the about dialog asks for.
 inline constexpr const char* kMsinfoKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
 inline constexpr const char* kMsinfoPathValue = "PATH";
-inline constexpr const char* kSharedToolsLocationKey =
-    "SOFTWARE\\Microsoft\\Shared Tools Location";
+inline constexpr const char* kSharedToolsLocationKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
 inline constexpr const char* kMsinfoFolderValue = "MSINFO";
 
 struct RegistryValue {

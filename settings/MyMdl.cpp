@@ -94,7 +94,8 @@ void MyMdl::UseDefaultsForUnusableFile(const std::string& bytes) {
   // the file again, and the user has heard of it already.
   if (reportedUnusable_ == bytes) return;
   reportedUnusable_ = bytes;
-  if (onFailure_) onFailure_({SettingsFileFailure::Operation::kNoRecords, path_, NoRecordReason(bytes)});
+  if (onFailure_)
+    onFailure_({SettingsFileFailure::Operation::kNoRecords, path_, NoRecordReason(bytes)});
 }
 
 void MyMdl::ApplyToControl(const std::string& key, const engine::SettingValue& value) {

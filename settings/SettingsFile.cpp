@@ -142,8 +142,8 @@ ParsedSettingsFile ParseSettingsFile(std::string_view bytes) {
       if (raw->text) text = Decode(*raw->text, utf8);
     }
     if (raw && key && (text || !raw->text)) {
-      engine::SettingValue value = raw->text ? engine::SettingValue(std::move(*text))
-                                             : engine::SettingValue(raw->number);
+      engine::SettingValue value =
+          raw->text ? engine::SettingValue(std::move(*text)) : engine::SettingValue(raw->number);
       parsed.records.push_back({std::move(*key), std::move(value)});
     } else {
       parsed.skippedLines.push_back(line);

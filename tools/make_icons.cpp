@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
   const QString name = QString::fromLocal8Bit(argv[2]);
 
   const QString scalable = out + QStringLiteral("/scalable/apps");
-  if (!QDir().mkpath(scalable) || !WriteSvg(scalable + QLatin1Char('/') + name + QStringLiteral(".svg"), 256)) {
-    std::fprintf(stderr, "make_icons: could not write the SVG icon under %s\n", qPrintable(scalable));
+  if (!QDir().mkpath(scalable) ||
+      !WriteSvg(scalable + QLatin1Char('/') + name + QStringLiteral(".svg"), 256)) {
+    std::fprintf(stderr, "make_icons: could not write the SVG icon under %s\n",
+                 qPrintable(scalable));
     return 1;
   }
   for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {

@@ -25,8 +25,9 @@ CommandLine ParseCommandLine(const QCoreApplication& app) {
   parser.addOption(version);
   parser.addPositionalArgument(
       QStringLiteral("フォルダ"),
-      QStringLiteral("ウィンドウを開いたあと、リストにドロップしたときと同じように追加するフォルダ。"
-                     "いくつでも指定できます。"),
+      QStringLiteral(
+          "ウィンドウを開いたあと、リストにドロップしたときと同じように追加するフォルダ。"
+          "いくつでも指定できます。"),
       QStringLiteral("[フォルダ...]"));
   parser.process(app.arguments());  // an unknown option: message, status 1
   if (parser.isSet(help)) parser.showHelp(0);

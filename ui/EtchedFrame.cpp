@@ -44,8 +44,8 @@ void EtchedFrame::paintEvent(QPaintEvent*) {
     constexpr int kCaptionLeft = 6;
     const QRect area(kCaptionLeft, 0, metrics.horizontalAdvance(caption) + 4, metrics.height());
     painter.fillRect(area, palette().color(QPalette::Window));
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
   }
 }

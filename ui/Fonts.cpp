@@ -31,7 +31,8 @@ void InstallFontSubstitutes() {
 // installed (the package recommends them), in this order, before whatever else the system
 // offers: the CJK face matches IPA Gothic's look better than a Korean-only one would.
 void InstallFallbackFaces() {
-  const QStringList fallbacks{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Color Emoji")};
+  const QStringList fallbacks{QStringLiteral("Noto Sans CJK JP"),
+                              QStringLiteral("Noto Color Emoji")};
   for (const QString& face : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS UI Gothic"),
                               QStringLiteral("ＭＳ ゴシック")}) {
     QFont::insertSubstitutions(face, fallbacks);

@@ -15,7 +15,8 @@ void KeepOneTabStop(std::initializer_list<QRadioButton*> group) {
       button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     }
   };
-  for (QRadioButton* button : buttons) QObject::connect(button, &QRadioButton::toggled, button, update);
+  for (QRadioButton* button : buttons)
+    QObject::connect(button, &QRadioButton::toggled, button, update);
   update();
 }
 

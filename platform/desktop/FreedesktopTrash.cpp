@@ -40,13 +40,20 @@ bool IsPlainAbsolutePath(std::string_view path) {
 int ErrnoOf(const GError* error) {
   if (error->domain != G_IO_ERROR) return 0;
   switch (error->code) {
-    case G_IO_ERROR_NOT_FOUND: return ENOENT;
-    case G_IO_ERROR_PERMISSION_DENIED: return EACCES;
-    case G_IO_ERROR_FILENAME_TOO_LONG: return ENAMETOOLONG;
-    case G_IO_ERROR_NO_SPACE: return ENOSPC;
-    case G_IO_ERROR_READ_ONLY: return EROFS;
-    case G_IO_ERROR_BUSY: return EBUSY;
-    default: return 0;
+    case G_IO_ERROR_NOT_FOUND:
+      return ENOENT;
+    case G_IO_ERROR_PERMISSION_DENIED:
+      return EACCES;
+    case G_IO_ERROR_FILENAME_TOO_LONG:
+      return ENAMETOOLONG;
+    case G_IO_ERROR_NO_SPACE:
+      return ENOSPC;
+    case G_IO_ERROR_READ_ONLY:
+      return EROFS;
+    case G_IO_ERROR_BUSY:
+      return EBUSY;
+    default:
+      return 0;
   }
 }
 
@@ -63,7 +70,8 @@ std::string ReasonOf(const GError* error) {
 class FreedesktopTrash : public FolderTrash {
  public:
   void MoveToTrash(const std::string& path) const override {
-    if (!IsPlainAbsolutePath(path)) throw FsError(path, EINVAL, reasons::kNotAPlainPathToTrashPosix);
+    if (!IsPlainAbsolutePath(path))
+      throw FsError(path, EINVAL, reasons::kNotAPlainPathToTrashPosix);
     GFile* file = g_file_new_for_path(path.c_str());
     GError* error = nullptr;
     const bool moved = g_file_trash(file, nullptr, &error);

@@ -12,9 +12,12 @@ namespace {
 
 const std::string& SortText(const ListItem& item, int sortKey) {
   switch (sortKey) {
-    case 1: return item.subItem1;
-    case 2: return item.subItem2;
-    default: return item.text;
+    case 1:
+      return item.subItem1;
+    case 2:
+      return item.subItem2;
+    default:
+      return item.text;
   }
 }
 
@@ -44,7 +47,8 @@ const ListItem* ListView::Find(std::string_view key) const {
 
 const ListItem& ListView::Item(std::string_view key) const {
   const ListItem* item = Find(key);
-  if (item == nullptr) throw std::out_of_range("no list item has the key \"" + std::string(key) + "\"");
+  if (item == nullptr)
+    throw std::out_of_range("no list item has the key \"" + std::string(key) + "\"");
   return *item;
 }
 
@@ -63,9 +67,12 @@ int ListView::SortedInsertPosition(const std::string& text) const {
   return static_cast<int>(place - items_.begin()) + 1;
 }
 
-int ListView::Add(const std::string& key, const std::string& text) { return Add(key, text, {}, {}); }
+int ListView::Add(const std::string& key, const std::string& text) {
+  return Add(key, text, {}, {});
+}
 
-int ListView::Add(const std::string& key, std::string text, std::string subItem1, std::string subItem2) {
+int ListView::Add(const std::string& key, std::string text, std::string subItem1,
+                  std::string subItem2) {
   if (byKey_.contains(key))
     throw std::invalid_argument("the list already has an item with the key \"" + key + "\"");
   auto item = std::make_unique<ListItem>();
@@ -73,7 +80,8 @@ int ListView::Add(const std::string& key, std::string text, std::string subItem1
   item->text = std::move(text);
   // Placed as an item without sub-items would be: under a sub-item key, as the empty text.
   static const std::string kNoText;
-  const int position = sorted_ ? SortedInsertPosition(sortKey_ == 0 ? item->text : kNoText) : Count() + 1;
+  const int position =
+      sorted_ ? SortedInsertPosition(sortKey_ == 0 ? item->text : kNoText) : Count() + 1;
   item->subItem1 = std::move(subItem1);
   item->subItem2 = std::move(subItem2);
 
@@ -187,7 +195,8 @@ void ListView::Clear() {
 
 int ListView::SelectedPosition() const {
   if (selectedCount_ == 0) return 0;
-  if (focused_ >= 1 && focused_ <= Count() && items_[static_cast<std::size_t>(focused_ - 1)]->selected)
+  if (focused_ >= 1 && focused_ <= Count() &&
+      items_[static_cast<std::size_t>(focused_ - 1)]->selected)
     return focused_;
   for (std::size_t i = 0; i < items_.size(); ++i)
     if (items_[i]->selected) return static_cast<int>(i) + 1;
@@ -319,11 +328,11 @@ void ListView::StableOrder(std::vector<int>& indices, int key, int order,
     r.head = 0;
     r.next = 0;
     for (std::size_t k = 0; k < 8; ++k)
-      r.head = (r.head << 8) |
-               (k < text.size() ? static_cast<unsigned char>(folded[r.offset + k]) : 0u);
+      r.head =
+          (r.head << 8) | (k < text.size() ? static_cast<unsigned char>(folded[r.offset + k]) : 0u);
     for (std::size_t k = 8; k < 16; ++k)
-      r.next = (r.next << 8) |
-               (k < text.size() ? static_cast<unsigned char>(folded[r.offset + k]) : 0u);
+      r.next =
+          (r.next << 8) | (k < text.size() ? static_cast<unsigned char>(folded[r.offset + k]) : 0u);
   }
   const char* base = folded.data();
   auto less = [base](const Record& a, const Record& b) {
@@ -351,7 +360,8 @@ void ListView::StableOrder(std::vector<int>& indices, int key, int order,
   if (ties == nullptr) return;
   auto equal = [base](const Record& a, const Record& b) {
     return a.head == b.head && a.next == b.next && a.length == b.length &&
-           (a.length <= 16 || std::memcmp(base + a.offset + 16, base + b.offset + 16, a.length - 16) == 0);
+           (a.length <= 16 ||
+            std::memcmp(base + a.offset + 16, base + b.offset + 16, a.length - 16) == 0);
   };
   for (std::size_t first = 0; first < n;) {
     std::size_t last = first + 1;
@@ -364,8 +374,9 @@ void ListView::StableOrder(std::vector<int>& indices, int key, int order,
 std::vector<int> ListView::MemoryOrder(const std::vector<int>& indices) const {
   std::vector<std::pair<std::uintptr_t, int>> places(indices.size());
   for (std::size_t i = 0; i < indices.size(); ++i)
-    places[i] = {reinterpret_cast<std::uintptr_t>(items_[static_cast<std::size_t>(indices[i])].get()),
-                 static_cast<int>(i)};
+    places[i] = {
+        reinterpret_cast<std::uintptr_t>(items_[static_cast<std::size_t>(indices[i])].get()),
+        static_cast<int>(i)};
   std::sort(places.begin(), places.end());
   std::vector<int> slots(indices.size());
   for (std::size_t i = 0; i < places.size(); ++i) slots[i] = places[i].second;

@@ -19,9 +19,9 @@ namespace platform {
 
 struct ListItem {
   std::string key;
-  std::string text;       // column 1
-  std::string subItem1;   // column 2
-  std::string subItem2;   // column 3
+  std::string text;      // column 1
+  std::string subItem1;  // column 2
+  std::string subItem2;  // column 3
   bool selected = false;
 };
 

@@ -63,7 +63,8 @@ int CompareListTexts(std::string_view a, std::string_view b) {
 }
 
 void AppendFoldedListText(std::string_view text, std::string& out) {
-  for (std::size_t i = 0; i < text.size(); ++i) out.push_back(static_cast<char>(FoldedByte(text, i)));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    out.push_back(static_cast<char>(FoldedByte(text, i)));
 }
 
 }  // namespace platform

@@ -54,10 +54,14 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
       const ListItem& item = store_->Item(index.row() + 1);
       switch (index.column()) {
-        case 0: return ToQt(item.text);
-        case 1: return ToQt(item.subItem1);
-        case 2: return ToQt(item.subItem2);
-        default: return {};
+        case 0:
+          return ToQt(item.text);
+        case 1:
+          return ToQt(item.subItem1);
+        case 2:
+          return ToQt(item.subItem2);
+        default:
+          return {};
       }
     }
     case Qt::TextAlignmentRole:
@@ -146,9 +150,8 @@ void ListViewModel::Reordered(const std::vector<int>& newPositionOfOld) {
   to.reserve(from.size());
   for (const QModelIndex& old : from) {
     const auto oldRow = static_cast<std::size_t>(old.row());
-    to.append(oldRow < newPositionOfOld.size()
-                  ? index(newPositionOfOld[oldRow] - 1, old.column())
-                  : QModelIndex());
+    to.append(oldRow < newPositionOfOld.size() ? index(newPositionOfOld[oldRow] - 1, old.column())
+                                               : QModelIndex());
   }
   changePersistentIndexList(from, to);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

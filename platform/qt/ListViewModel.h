@@ -41,8 +41,9 @@ class ListViewModel : public QAbstractTableModel, public ListViewObserver {
   void SetColumn(int column, const QString& header, Qt::Alignment alignment);
 
   Qt::Alignment ColumnAlignment(int column) const {
-    return column >= 0 && column < kColumnCount ? columns_[static_cast<std::size_t>(column)].alignment
-                                                : Qt::Alignment(Qt::AlignLeft);
+    return column >= 0 && column < kColumnCount
+               ? columns_[static_cast<std::size_t>(column)].alignment
+               : Qt::Alignment(Qt::AlignLeft);
   }
 
   // True between the store's "about to" notification and its partner: the rows seen through

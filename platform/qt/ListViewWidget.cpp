@@ -1,14 +1,14 @@
 #include "platform/qt/ListViewWidget.h"
 
+#include <QApplication>
+#include <QCache>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QApplication>
-#include <QCache>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,7 +80,8 @@ class ListViewWidget::StoreSelectionModel : public QItemSelectionModel {
         int runStart = first;
         for (int p = first; p <= last; ++p) {
           const bool state = touched.before[static_cast<std::size_t>(p - first)];
-          if (p < last && touched.before[static_cast<std::size_t>(p + 1 - first)] == state) continue;
+          if (p < last && touched.before[static_cast<std::size_t>(p + 1 - first)] == state)
+            continue;
           store->SetRangeSelected(runStart, p, !state);
           runStart = p + 1;
         }
@@ -138,8 +139,9 @@ class ListViewWidget::StoreItemDelegate : public QStyledItemDelegate {
     const ListItem& item = store->Item(index.row() + 1);
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (option.state & QStyle::State_Active) ? QPalette::Active
-                                                                                : QPalette::Inactive;
-    if (item.selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+                                                                               : QPalette::Inactive;
+    if (item.selected)
+      painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
     const std::string& text = index.column() == 0   ? item.text
                               : index.column() == 1 ? item.subItem1
                                                     : item.subItem2;
@@ -155,7 +157,8 @@ class ListViewWidget::StoreItemDelegate : public QStyledItemDelegate {
         const qreal x = right ? area.left() + area.width() - size.width() : area.left();
         const qreal y = area.top() + (area.height() - size.height()) / 2;
         painter->setFont(option.font);
-        painter->setPen(option.palette.color(group, item.selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(option.palette.color(
+            group, item.selected ? QPalette::HighlightedText : QPalette::Text));
         painter->save();
         painter->setClipRect(area, Qt::IntersectClip);
         painter->drawStaticText(QPointF(x, y), shown);
@@ -167,7 +170,8 @@ class ListViewWidget::StoreItemDelegate : public QStyledItemDelegate {
       focus.QStyleOption::operator=(option);
       focus.rect = option.rect;
       focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-      focus.backgroundColor = option.palette.color(group, item.selected ? QPalette::Highlight : QPalette::Base);
+      focus.backgroundColor =
+          option.palette.color(group, item.selected ? QPalette::Highlight : QPalette::Base);
       style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
   }
@@ -185,7 +189,8 @@ class ListViewWidget::StoreItemDelegate : public QStyledItemDelegate {
     if (const QStaticText* cached = texts_.object(key)) return *cached;
     QString shown = ToQt(text);
     const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(shown) > width) shown = metrics.elidedText(shown, Qt::ElideRight, width);
+    if (metrics.horizontalAdvance(shown) > width)
+      shown = metrics.elidedText(shown, Qt::ElideRight, width);
     auto* laid = new QStaticText(shown);
     laid->setTextFormat(Qt::PlainText);
     laid->setPerformanceHint(QStaticText::AggressiveCaching);
@@ -240,8 +245,7 @@ ListViewWidget::ListViewWidget(ListView& store, QWidget* parent)
 
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) { TakeViewCurrent(current); });
-  connect(model_, &ListViewModel::StoreSelectionChanged, this,
-          &ListViewWidget::ShowStoreSelection);
+  connect(model_, &ListViewModel::StoreSelectionChanged, this, &ListViewWidget::ShowStoreSelection);
   connect(model_, &ListViewModel::StoreFocusRequested, this,
           [this] { setFocus(Qt::OtherFocusReason); });
   // When the store removes the current row, the selection model moves the current row to a
@@ -255,13 +259,14 @@ ListViewWidget::ListViewWidget(ListView& store, QWidget* parent)
   connect(model_, &ListViewModel::StoreRowsChanged, this,
           [this] { setAutoScroll(autoScrollOutsideStoreChanges_); });
   // Which layout the change needs: rows appended at the end need only themselves laid out.
-  connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-    if (last == model_->rowCount() - 1 && first > 0) {
-      if (appendedFrom_ < 0 || first < appendedFrom_) appendedFrom_ = first;
-    } else {
-      wholeLayout_ = true;
-    }
-  });
+  connect(model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) {
+            if (last == model_->rowCount() - 1 && first > 0) {
+              if (appendedFrom_ < 0 || first < appendedFrom_) appendedFrom_ = first;
+            } else {
+              wholeLayout_ = true;
+            }
+          });
   auto whole = [this] { wholeLayout_ = true; };
   connect(model_, &QAbstractItemModel::rowsRemoved, this, whole);
   connect(model_, &QAbstractItemModel::layoutChanged, this, whole);
@@ -340,7 +345,9 @@ QItemSelectionModel::SelectionFlags ListViewWidget::selectionCommand(const QMode
     switch (event->type()) {
       case QEvent::MouseMove:
         if (modifiers & Qt::ControlModifier)
-          return (ctrlPressFlag_ != Flags::NoUpdate ? ctrlPressFlag_ | Flags::Current : Flags::ToggleCurrent) | rows;
+          return (ctrlPressFlag_ != Flags::NoUpdate ? ctrlPressFlag_ | Flags::Current
+                                                    : Flags::ToggleCurrent) |
+                 rows;
         break;
       case QEvent::MouseButtonPress: {
         const bool right = static_cast<const QMouseEvent*>(event)->button() & Qt::RightButton;
@@ -362,7 +369,8 @@ QItemSelectionModel::SelectionFlags ListViewWidget::selectionCommand(const QMode
         const bool right = static_cast<const QMouseEvent*>(event)->button() & Qt::RightButton;
         const bool shift = modifiers & Qt::ShiftModifier;
         const bool control = modifiers & Qt::ControlModifier;
-        if (((index.isValid() && index.row() == pressedRow_ && StoreSelected(index)) || !index.isValid()) &&
+        if (((index.isValid() && index.row() == pressedRow_ && StoreSelected(index)) ||
+             !index.isValid()) &&
             state() != DragSelectingState && !shift && !control && (!right || !index.isValid()))
           return Flags::ClearAndSelect | rows;
         return Flags::NoUpdate;
@@ -416,8 +424,7 @@ void ListViewWidget::ShowWholeStore() {
   const int focused = store->FocusedPosition();
   if (focused > 0 && focused <= model_->rowCount()) {
     showingStore_ = true;
-    selectionModel()->setCurrentIndex(model_->index(focused - 1, 0),
-                                      QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(model_->index(focused - 1, 0), QItemSelectionModel::NoUpdate);
     showingStore_ = false;
   }
 }

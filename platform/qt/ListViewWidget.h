@@ -18,9 +18,9 @@
 // already seen shapes no text again. Rows appended while appends are deferred (see
 // ListViewModel) are laid out and painted alone: the rows already shown are not repainted.
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPoint>
-#include <QItemSelectionModel>
 #include <QTableView>
 
 #include "platform/list/ListView.h"
@@ -53,8 +53,8 @@ class ListViewWidget : public QTableView {
 
   // Qt asks the view how to change the selection for each input event; the answers are those
   // of an extended-selection list, read against the store's selected states.
-  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                       const QEvent* event = nullptr) const override;
+  QItemSelectionModel::SelectionFlags selectionCommand(
+      const QModelIndex& index, const QEvent* event = nullptr) const override;
   void doItemsLayout() override;
 
  signals:

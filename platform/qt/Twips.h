@@ -12,7 +12,8 @@ constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
 // A control's designed rectangle, in logical pixels.
 inline QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+               TwipsToPixels(height));
 }
 
 }  // namespace platform

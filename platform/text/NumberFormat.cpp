@@ -18,7 +18,9 @@ std::string WholeDigits(double value) {
   // printf's multi-precision path: many times faster, and a long list formats every size.
   if (whole < 18446744073709551616.0) {
     char digits[24];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(whole)).ptr);
+    return std::string(
+        digits,
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(whole)).ptr);
   }
   char buffer[400];  // the largest double has 309 digits
   std::snprintf(buffer, sizeof buffer, "%.0f", whole);
@@ -28,7 +30,8 @@ std::string WholeDigits(double value) {
 }  // namespace
 
 // GroupingSeparator and DecimalSeparator come from the user's locale, asked the way each
-// system keeps it (platform/os/posix/LocaleSeparators.cpp, platform/os/win32/LocaleSeparatorsWin32.cpp).
+// system keeps it (platform/os/posix/LocaleSeparators.cpp,
+// platform/os/win32/LocaleSeparatorsWin32.cpp).
 
 namespace {
 

@@ -21,7 +21,8 @@ inline constexpr const char* kPathTooLong = "パスが長すぎます。";
 inline constexpr const char* kTooManyLinkLevels = "シンボリック リンクの階層が深すぎます。";
 inline constexpr const char* kInUse = "ファイルが使用中です。";
 inline constexpr const char* kTooManyOpenFiles = "開いているファイルが多すぎます。";
-inline constexpr const char* kDriveNotReady = "ドライブの準備ができていません (メディアが入っていません)。";
+inline constexpr const char* kDriveNotReady =
+    "ドライブの準備ができていません (メディアが入っていません)。";
 inline constexpr const char* kWriteProtected = "ディスクが書き込み禁止になっています。";
 inline constexpr const char* kFolderNotEmpty = "フォルダが空ではありません。";
 // Follows the system's own text of an error that has no sentence above.
@@ -30,35 +31,44 @@ inline std::string ErrorNumber(long code) { return "(エラー番号 " + std::to
 // Folders and drives.
 inline constexpr const char* kNoFolderGiven = "フォルダが指定されていません。";
 inline constexpr const char* kNotAFolder = "フォルダではありません。";
-inline constexpr const char* kNotADrive = "ドライブ（マウントされたファイルシステムのルート）ではありません。";
+inline constexpr const char* kNotADrive =
+    "ドライブ（マウントされたファイルシステムのルート）ではありません。";
 inline constexpr const char* kNotAPlainPathPosix =
     "「/」で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
 inline constexpr const char* kNotAPlainPathWindows =
-    "「C:\\」のようなドライブ名で始まり「.」や「..」を含まないパスではないため、フォルダとして扱いません。";
+    "「C:\\」のようなドライブ名で始まり「.」や「.."
+    "」を含まないパスではないため、フォルダとして扱いません。";
 
 // Deletion.
-inline constexpr const char* kDriveNotDeleted = "ドライブ（マウントされたファイルシステムのルート）は削除しません。";
+inline constexpr const char* kDriveNotDeleted =
+    "ドライブ（マウントされたファイルシステムのルート）は削除しません。";
 inline constexpr const char* kMountedInside =
     "別のファイルシステムがマウントされているため、このフォルダは削除しませんでした。";
 inline constexpr const char* kNotAPlainPathToDelete =
-    "このパスのフォルダは削除できません。「/」で始まり「.」や「..」を含まないパスだけを削除します。";
+    "このパスのフォルダは削除できません。「/"
+    "」で始まり「.」や「..」を含まないパスだけを削除します。";
 inline constexpr const char* kNoFolderNameAtEnd =
     "このパスのフォルダは削除できません。フォルダの名前で終わるパスを指定してください。";
 inline constexpr const char* kStickyParent =
     "親フォルダに削除制限 (スティッキービット) があり、このフォルダも親フォルダも別のユーザーの"
     "ものなので削除できません。中身も削除していません。";
-inline constexpr const char* kMovedWhileDeleting = "削除中にフォルダが移動されたため、ここで削除を中止しました。";
+inline constexpr const char* kMovedWhileDeleting =
+    "削除中にフォルダが移動されたため、ここで削除を中止しました。";
 inline constexpr const char* kLinkLeadsElsewhere =
     "リンク先のファイルやフォルダまで削除されるおそれがあるため、このリンクは削除しませんでした。";
 
 // The trash.
-inline constexpr const char* kDriveNotTrashed = "ドライブ（マウントされたファイルシステムのルート）はごみ箱へ移動しません。";
+inline constexpr const char* kDriveNotTrashed =
+    "ドライブ（マウントされたファイルシステムのルート）はごみ箱へ移動しません。";
 inline constexpr const char* kNotTrashed = "ごみ箱へ移動できませんでした。";
 inline constexpr const char* kNoTrashOnVolume =
     "このフォルダのあるファイル システムにはごみ箱を使えません。フォルダはそのまま残っています。";
-inline constexpr const char* kNotAPlainPathToTrashPosix = "絶対パスではないか、\".\" や \"..\" を含むパスです。";
-inline constexpr const char* kNotAFullPathToTrashWindows = "フルパスではないため、ごみ箱へ移動しません。";
-inline constexpr const char* kTrashRefusedLeftInPlace = "ごみ箱へ移動できないため、フォルダはそのまま残しました。";
+inline constexpr const char* kNotAPlainPathToTrashPosix =
+    "絶対パスではないか、\".\" や \"..\" を含むパスです。";
+inline constexpr const char* kNotAFullPathToTrashWindows =
+    "フルパスではないため、ごみ箱へ移動しません。";
+inline constexpr const char* kTrashRefusedLeftInPlace =
+    "ごみ箱へ移動できないため、フォルダはそのまま残しました。";
 
 // Attributes.
 inline constexpr const char* kDotNameStaysHidden =

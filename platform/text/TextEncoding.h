@@ -11,11 +11,11 @@ namespace platform {
 
 struct EncodingResult {
   bool ok = false;
-  std::string text;          // the converted bytes when ok
+  std::string text;  // the converted bytes when ok
   // When !ok: the first character (UTF-8) or byte sequence that failed; empty only when the
   // system has no code page 932 converter at all.
   std::string badCharacter;
-  std::size_t badOffset = 0; // when !ok: where badCharacter starts in the input, in bytes
+  std::size_t badOffset = 0;  // when !ok: where badCharacter starts in the input, in bytes
 };
 
 // A character that code page 932 has no code for (𠀋, 한), or one that it would only

@@ -15,6 +15,8 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
 std::string_view MalformedUtf8At(std::string_view text, std::size_t pos);
 
 // True for a byte that starts a two-byte character in code page 932.
-constexpr bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsCp932LeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 }  // namespace platform

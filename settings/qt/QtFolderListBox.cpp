@@ -1,7 +1,7 @@
 #include "settings/qt/QtFolderListBox.h"
 
-#include "settings/qt/OptionWidgetTag.h"
 #include "platform/qt/QtText.h"
+#include "settings/qt/OptionWidgetTag.h"
 
 namespace settings {
 

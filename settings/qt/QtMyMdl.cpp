@@ -12,12 +12,12 @@
 
 #include "platform/PathForm.h"
 #include "platform/ProgramDirectory.h"
+#include "platform/qt/QtText.h"
 #include "settings/qt/QtCheckBox.h"
 #include "settings/qt/QtFolderListBox.h"
 #include "settings/qt/QtTextBox.h"
 #include "settings/qt/QtUnitBox.h"
 #include "settings/qt/SettingsFailureMessage.h"
-#include "platform/qt/QtText.h"
 
 namespace settings {
 
@@ -45,7 +45,8 @@ QtMyMdl::QtMyMdl(std::string settingsFilePath)
 
 std::string QtMyMdl::DefaultSettingsFilePath() {
   const std::string programDir = platform::ProgramDirectory();
-  return SettingsFilePathFor(programDir.empty() ? QCoreApplication::applicationDirPath() : platform::ToQt(programDir));
+  return SettingsFilePathFor(programDir.empty() ? QCoreApplication::applicationDirPath()
+                                                : platform::ToQt(programDir));
 }
 
 std::string QtMyMdl::SettingsFilePathFor(const QString& programDir) {
@@ -54,7 +55,8 @@ std::string QtMyMdl::SettingsFilePathFor(const QString& programDir) {
     dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);
   }
-  return platform::FromQt(QDir::toNativeSeparators(QDir(dir).filePath(QString::fromLatin1(kSettingsFileName))));
+  return platform::FromQt(
+      QDir::toNativeSeparators(QDir(dir).filePath(QString::fromLatin1(kSettingsFileName))));
 }
 
 void QtMyMdl::RegisterOptionControls(const OptionWidgets& widgets) {

@@ -1,13 +1,15 @@
 #include "settings/qt/QtTextBox.h"
 
-#include "settings/qt/OptionWidgetTag.h"
 #include "platform/qt/QtText.h"
+#include "settings/qt/OptionWidgetTag.h"
 
 namespace settings {
 
 std::string QtTextBox::Tag() const { return OptionWidgetTag(edit_); }
 
-std::string QtTextBox::Text() const { return edit_ ? platform::FromQt(edit_->text()) : std::string(); }
+std::string QtTextBox::Text() const {
+  return edit_ ? platform::FromQt(edit_->text()) : std::string();
+}
 
 void QtTextBox::SetText(const std::string& text) {
   if (edit_) edit_->setText(platform::ToQt(text));

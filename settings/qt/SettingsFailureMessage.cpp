@@ -12,20 +12,30 @@ QString SettingsFailureText(const SettingsFileFailure& failure) {
   using Operation = SettingsFileFailure::Operation;
   QString text;
   switch (failure.operation) {
-    case Operation::kRead: text = QStringLiteral("設定ファイルを読み込めませんでした。"); break;
-    case Operation::kWrite: text = QStringLiteral("設定ファイルを保存できませんでした。"); break;
-    case Operation::kNoRecords: text = QStringLiteral("設定ファイルから設定を一つも読み取れませんでした。"); break;
+    case Operation::kRead:
+      text = QStringLiteral("設定ファイルを読み込めませんでした。");
+      break;
+    case Operation::kWrite:
+      text = QStringLiteral("設定ファイルを保存できませんでした。");
+      break;
+    case Operation::kNoRecords:
+      text = QStringLiteral("設定ファイルから設定を一つも読み取れませんでした。");
+      break;
   }
   text += QStringLiteral("\n\nファイル: ") + platform::ToQt(failure.path);
   text += QStringLiteral("\n理由: ") + platform::ToQt(failure.reason);
   switch (failure.operation) {
-    case Operation::kRead: text += QStringLiteral("\n\n今までの設定のまま続けます。"); break;
+    case Operation::kRead:
+      text += QStringLiteral("\n\n今までの設定のまま続けます。");
+      break;
     case Operation::kWrite:
-      text += QStringLiteral("\n\n設定はファイルに保存されていません。元のファイルはそのまま残っています。");
+      text += QStringLiteral(
+          "\n\n設定はファイルに保存されていません。元のファイルはそのまま残っています。");
       break;
     case Operation::kNoRecords:
-      text += QStringLiteral("\n\n既定の設定で続けます。ファイルはそのまま残し、オプションで OK を押して"
-                             "保存するまで書き換えません。");
+      text += QStringLiteral(
+          "\n\n既定の設定で続けます。ファイルはそのまま残し、オプションで OK を押して"
+          "保存するまで書き換えません。");
       break;
   }
   return text;

@@ -31,9 +31,9 @@ class AttributeChangeTest : public EngineFixture {
 
 struct AttributeCase {
   const char* name;
-  unsigned mode;         // before
-  const char* dosAttrib; // before; "" for none
-  bool add;              // SetAttribute, else DeleteAttribute
+  unsigned mode;          // before
+  const char* dosAttrib;  // before; "" for none
+  bool add;               // SetAttribute, else DeleteAttribute
   bool hide, read, sys;
   unsigned modeAfter;
   const char* dosAttribAfter;
@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "0x20"},
         AttributeCase{"SetSystemBesideHidden", 0700, "0x2", true, false, false, true, 0700, "0x6"},
         AttributeCase{"DeleteHiddenOnly", 0755, "0x6", false, true, false, false, 0755, "0x4"}),
-    [](const ::testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AttributeCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // A folder that refuses a change, or is gone, does not stop the walk; one report names each
 // with its reason, and the other bits and folders still change.

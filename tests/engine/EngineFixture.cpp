@@ -25,7 +25,8 @@ EngineFixture::EngineFixture() {
   view.Adding = [this](const std::string& path) {
     added.push_back(path);
     const platform::ListItem* item = list.Find(path);
-    completeOnAdding.push_back(item != nullptr && !item->subItem1.empty() && item->subItem2 == path);
+    completeOnAdding.push_back(item != nullptr && !item->subItem1.empty() &&
+                               item->subItem2 == path);
     if (onAdding) onAdding(path);
   };
   view.ApplyListView = [this] { ++applied; };

@@ -50,7 +50,7 @@ TEST_F(FolderViewAdd, EmptyFolderIsListedWithSizeZero) {
 struct ModeCase {
   const char* name;
   AddMode mode;
-  const char* path;  // relative to the tree
+  const char* path;   // relative to the tree
   bool listedBefore;  // "A" added with AddOne first
   Paths added;
 };
@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModeCase{"OneFolder", &FolderView::AddOne, "A", false, {"A"}},
         ModeCase{"SubFolder", &FolderView::AddSubFolder, "A", false, {"A", "A/B", "A/C"}},
-        ModeCase{"AllSubFolder", &FolderView::AddAllSubFolder, "A", false, {"A", "A/B", "A/B/D", "A/C"}},
+        ModeCase{
+            "AllSubFolder", &FolderView::AddAllSubFolder, "A", false, {"A", "A/B", "A/B/D", "A/C"}},
         ModeCase{"OneListed", &FolderView::AddOne, "A", true, {}},
         ModeCase{"SubListed", &FolderView::AddSubFolder, "A", true, {"A/B", "A/C"}},
         ModeCase{"AllListed", &FolderView::AddAllSubFolder, "A", true, {"A/B", "A/B/D", "A/C"}},
@@ -128,9 +129,10 @@ TEST_P(FolderViewStop, EndsBeforeTheNextFolderAndKeepsTheFlagUntilTheNextAdd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolderViewStop,
-    ::testing::Values(StopCase{"AtTheChosenFolder", &FolderView::AddAllSubFolder, "R", {"R"}},
-                      StopCase{"TwoLevelsDown", &FolderView::AddAllSubFolder, "R/a/a1", {"R", "R/a", "R/a/a1"}},
-                      StopCase{"AmongDirectSubfolders", &FolderView::AddSubFolder, "R/a", {"R", "R/a"}}),
+    ::testing::Values(
+        StopCase{"AtTheChosenFolder", &FolderView::AddAllSubFolder, "R", {"R"}},
+        StopCase{"TwoLevelsDown", &FolderView::AddAllSubFolder, "R/a/a1", {"R", "R/a", "R/a/a1"}},
+        StopCase{"AmongDirectSubfolders", &FolderView::AddSubFolder, "R/a", {"R", "R/a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FolderViewAdd, SettingsReplacedDuringTheWalkApplyFromTheNextFolder) {
@@ -175,7 +177,8 @@ TEST_F(FolderViewAdd, FolderVanishedDuringTheWalkEndsTheAddNamingIt) {
   tree.Dir("R/a");
   tree.Dir("R/b");
   tree.Dir("R/c");
-  op.Set(engine::SettingKeys::kFlrHidden.name, std::int64_t{1});  // so the vanished folder's attributes are read
+  op.Set(engine::SettingKeys::kFlrHidden.name,
+         std::int64_t{1});  // so the vanished folder's attributes are read
   onAdding = [&](const std::string& path) {
     if (path == tree.Path("R/a")) std::filesystem::remove(tree.Path("R/b"));
   };

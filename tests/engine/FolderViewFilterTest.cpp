@@ -58,7 +58,8 @@ constexpr bool kNamesIgnoreCase = true;
 #else
 constexpr bool kNamesIgnoreCase = false;
 #endif
-const Paths kAllAttributes = {"R", "R/.d", "R/.d/dc", "R/h", "R/h/hc", "R/ro", "R/ro/roc", "R/s", "R/s/sc"};
+const Paths kAllAttributes = {"R",    "R/.d",     "R/.d/dc", "R/h",   "R/h/hc",
+                              "R/ro", "R/ro/roc", "R/s",     "R/s/sc"};
 const Paths kAllSizes = {"R", "R/e", "R/k10000", "R/k9999", "R/m", "R/m/c"};
 const Paths kFromTenThousand = {"R", "R/k10000", "R/m", "R/m/c"};
 
@@ -66,15 +67,19 @@ struct FilterCase {
   const char* name;
   void (*build)(TempTree&);
   void (*configure)(Settings&, const TempTree&);
-  Paths listed;  // relative to the tree, in any order
+  Paths listed;                    // relative to the tree, in any order
   const char* errorKey = nullptr;  // the setting an AddError names, if the add ends with one
   AddMode mode = &FolderView::AddAllSubFolder;
   const char* start = "R";
 };
 void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
-void Set(Settings& op, const engine::SettingKey& key, std::int64_t number) { op.Set(key.name, number); }
-void Set(Settings& op, const engine::SettingKey& key, const std::string& text) { op.Set(key.name, text); }
+void Set(Settings& op, const engine::SettingKey& key, std::int64_t number) {
+  op.Set(key.name, number);
+}
+void Set(Settings& op, const engine::SettingKey& key, const std::string& text) {
+  op.Set(key.name, text);
+}
 void Min(Settings& op, std::int64_t unit, const std::string& text) {
   Set(op, Keys::kByteMin, unit);
   Set(op, Keys::kSizeMin, text);
@@ -110,41 +115,84 @@ TEST_P(FolderViewFilters, ListWhatPasses) {
   EXPECT_EQ(listed, expected);
 }
 
-#define CONFIG(body) [](Settings & op, const TempTree& t) { (void)op; (void)t; body; }
+#define CONFIG(body)                    \
+  [](Settings& op, const TempTree& t) { \
+    (void)op;                           \
+    (void)t;                            \
+    body;                               \
+  }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FolderViewFilters,
     ::testing::Values(
-        // Only the exact name is pruned, at any depth; its lower-case twin is a folder like any other.
-        FilterCase{"SystemVolumeInformation", SviTree, CONFIG(),
+        // Only the exact name is pruned, at any depth; its lower-case twin is a folder like any
+        // other.
+        FilterCase{"SystemVolumeInformation",
+                   SviTree,
+                   CONFIG(),
                    {"R", "R/a", "R/system volume information", "R/system volume information/y"}},
-        FilterCase{"NoNamePieces", NameTree, CONFIG(Set(op, Keys::kNoName, "tmp,old")), {"R", "R/TMP"}},
-        FilterCase{"NoNameEmptyPieces", NameTree, CONFIG(Set(op, Keys::kNoName, ",tmp,,old,")), {"R", "R/TMP"}},
-        FilterCase{"NoNameEmpty", NameTree, CONFIG(),
-                   {"R", "R/tmp2", "R/bold", "R/TMP", "R/x old"}},
+        FilterCase{
+            "NoNamePieces", NameTree, CONFIG(Set(op, Keys::kNoName, "tmp,old")), {"R", "R/TMP"}},
+        FilterCase{"NoNameEmptyPieces",
+                   NameTree,
+                   CONFIG(Set(op, Keys::kNoName, ",tmp,,old,")),
+                   {"R", "R/TMP"}},
+        FilterCase{
+            "NoNameEmpty", NameTree, CONFIG(), {"R", "R/tmp2", "R/bold", "R/TMP", "R/x old"}},
         // The blank belongs to the piece: " old" is in "x old", not in "bold".
-        FilterCase{"NoNameLeadingBlank", NameTree, CONFIG(Set(op, Keys::kNoName, "tmp, old")),
+        FilterCase{"NoNameLeadingBlank",
+                   NameTree,
+                   CONFIG(Set(op, Keys::kNoName, "tmp, old")),
                    {"R", "R/bold", "R/TMP"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Excluded, FolderViewFilters,
     ::testing::Values(
-        FilterCase{"TrailingBar", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")), {"R", "R/c"}},
-        FilterCase{"TrailingSeparator", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "/|")), {"R", "R/c"}},
-        FilterCase{"DotComponents", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/./c/../a") + "|")), {"R", "R/c"}},
-        FilterCase{"LinkToIt", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/link-to-a") + "|")), {"R", "R/c"}},
+        FilterCase{"TrailingBar",
+                   ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")),
+                   {"R", "R/c"}},
+        FilterCase{"TrailingSeparator",
+                   ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "/|")),
+                   {"R", "R/c"}},
+        FilterCase{"DotComponents",
+                   ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/./c/../a") + "|")),
+                   {"R", "R/c"}},
+        FilterCase{"LinkToIt",
+                   ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/link-to-a") + "|")),
+                   {"R", "R/c"}},
         // A vanished folder, an empty piece and a drive's root exclude nothing.
-        FilterCase{"NothingMatches", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/gone") + "||/|")), kAllExclude},
+        FilterCase{"NothingMatches", ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/gone") + "||/|")), kAllExclude},
         // R/A names R/a where file names ignore letter case (Windows), nothing where not.
-        FilterCase{"OtherLetterCase", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/A") + "|")),
+        FilterCase{"OtherLetterCase", ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/A") + "|")),
                    kNamesIgnoreCase ? Paths{"R", "R/c"} : kAllExclude},
-        FilterCase{"ChosenExcludedSubFolder", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")), {},
-                   nullptr, &FolderView::AddSubFolder, "R/a"},
-        FilterCase{"ChosenExcludedAllSubFolder", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")),
-                   {"R/a/b"}, nullptr, &FolderView::AddAllSubFolder, "R/a"},
-        FilterCase{"ChosenBelowExcluded", ExcludeTree, CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")),
-                   {"R/a/b"}, nullptr, &FolderView::AddOne, "R/a/b"}),
+        FilterCase{"ChosenExcludedSubFolder",
+                   ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")),
+                   {},
+                   nullptr,
+                   &FolderView::AddSubFolder,
+                   "R/a"},
+        FilterCase{"ChosenExcludedAllSubFolder",
+                   ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")),
+                   {"R/a/b"},
+                   nullptr,
+                   &FolderView::AddAllSubFolder,
+                   "R/a"},
+        FilterCase{"ChosenBelowExcluded",
+                   ExcludeTree,
+                   CONFIG(Set(op, Keys::kNoDir, t.Path("R/a") + "|")),
+                   {"R/a/b"},
+                   nullptr,
+                   &FolderView::AddOne,
+                   "R/a/b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A piece that is no absolute path (a hand-edited file, or a folder named "a|b" cut in two at
@@ -172,15 +220,24 @@ INSTANTIATE_TEST_SUITE_P(
     Attributes, FolderViewFilters,
     ::testing::Values(
         FilterCase{"NoneOn", AttributeTree, CONFIG(), kAllAttributes},
-        FilterCase{"Hidden", AttributeTree, CONFIG(Set(op, Keys::kFlrHidden, 1)),
+        FilterCase{"Hidden",
+                   AttributeTree,
+                   CONFIG(Set(op, Keys::kFlrHidden, 1)),
                    {"R", "R/.d/dc", "R/h/hc", "R/ro", "R/ro/roc", "R/s", "R/s/sc"}},
-        FilterCase{"ReadOnly", AttributeTree, CONFIG(Set(op, Keys::kFlrReadOnly, 1)),
+        FilterCase{"ReadOnly",
+                   AttributeTree,
+                   CONFIG(Set(op, Keys::kFlrReadOnly, 1)),
                    {"R", "R/.d", "R/.d/dc", "R/h", "R/h/hc", "R/ro/roc", "R/s", "R/s/sc"}},
-        FilterCase{"System", AttributeTree, CONFIG(Set(op, Keys::kFlrSystem, 1)),
+        FilterCase{"System",
+                   AttributeTree,
+                   CONFIG(Set(op, Keys::kFlrSystem, 1)),
                    {"R", "R/.d", "R/.d/dc", "R/h", "R/h/hc", "R/ro", "R/ro/roc", "R/s/sc"}},
-        FilterCase{"SystemGrayed", AttributeTree, CONFIG(Set(op, Keys::kFlrSystem, 2)), kAllAttributes},
+        FilterCase{"SystemGrayed", AttributeTree, CONFIG(Set(op, Keys::kFlrSystem, 2)),
+                   kAllAttributes},
         // A number written as text in a hand-edited file counts as that number.
-        FilterCase{"HiddenAsText", AttributeTree, CONFIG(Set(op, Keys::kFlrHidden, std::string(" 1"))),
+        FilterCase{"HiddenAsText",
+                   AttributeTree,
+                   CONFIG(Set(op, Keys::kFlrHidden, std::string(" 1"))),
                    {"R", "R/.d/dc", "R/h/hc", "R/ro", "R/ro/roc", "R/s", "R/s/sc"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -188,14 +245,24 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, FolderViewFilters,
     ::testing::Values(
         FilterCase{"MinInclusiveKB", SizeTree, CONFIG(Min(op, 2, "10")), kFromTenThousand},
-        FilterCase{"MaxInclusiveMB", SizeTree, CONFIG(Max(op, 3, "1")), {"R/e", "R/k10000", "R/k9999", "R/m/c"}},
-        FilterCase{"BothInclusiveBytes", SizeTree, CONFIG(Min(op, 1, "10000"); Max(op, 1, "1000000")),
-                   {"R/k10000", "R/m/c"}},
-        FilterCase{"MinAboveMax", SizeTree, CONFIG(Min(op, 1, "2000000"); Max(op, 1, "1")), {}},
+        FilterCase{"MaxInclusiveMB",
+                   SizeTree,
+                   CONFIG(Max(op, 3, "1")),
+                   {"R/e", "R/k10000", "R/k9999", "R/m/c"}},
+        FilterCase {
+          "BothInclusiveBytes", SizeTree, CONFIG(Min(op, 1, "10000"); Max(op, 1, "1000000")), {
+            "R/k10000", "R/m/c"
+          }
+        },
+        FilterCase {
+          "MinAboveMax", SizeTree, CONFIG(Min(op, 1, "2000000"); Max(op, 1, "1")), {}
+        },
         FilterCase{"UnitFourIsZeroBytes", SizeTree, CONFIG(Max(op, 4, "abc")), {"R/e"}},
         FilterCase{"UnitOffIgnoresText", SizeTree, CONFIG(Min(op, 0, "abc")), kAllSizes},
-        FilterCase{"UnitAsText", SizeTree, CONFIG(Min(op, 0, "10"); Set(op, Keys::kByteMin, std::string("2"))),
-                   kFromTenThousand},
+        FilterCase {
+          "UnitAsText", SizeTree,
+              CONFIG(Min(op, 0, "10"); Set(op, Keys::kByteMin, std::string("2"))), kFromTenThousand
+        },
         FilterCase{"BlanksAndFraction", SizeTree, CONFIG(Min(op, 1, " " + Dec("9999", "5") + "\t")),
                    kFromTenThousand},
         FilterCase{"Exponent", SizeTree, CONFIG(Min(op, 2, "+1E1")), kFromTenThousand},
@@ -215,11 +282,21 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"SizeTwoNumbers", SizeTree, CONFIG(Min(op, 1, "1 2")), {}, "size_min"},
         FilterCase{"SizeOverflows", SizeTree, CONFIG(Min(op, 1, "1e400")), {}, "size_min"},
         FilterCase{"ProductOverflows", SizeTree, CONFIG(Max(op, 3, "1e303")), {}, "size_max"},
-        FilterCase{"UnitNotANumber", SizeTree, CONFIG(Set(op, Keys::kByteMin, std::string("KB"))), {}, "byte_min"},
-        FilterCase{"UnitBeyond16Bits", SizeTree, CONFIG(Set(op, Keys::kByteMax, 70000)), {}, "byte_max"},
-        FilterCase{"MissingKey", SizeTree, CONFIG(op = enginetest::Without(op, "flr_system")), {}, "flr_system"},
+        FilterCase{"UnitNotANumber",
+                   SizeTree,
+                   CONFIG(Set(op, Keys::kByteMin, std::string("KB"))),
+                   {},
+                   "byte_min"},
+        FilterCase{
+            "UnitBeyond16Bits", SizeTree, CONFIG(Set(op, Keys::kByteMax, 70000)), {}, "byte_max"},
+        FilterCase{"MissingKey",
+                   SizeTree,
+                   CONFIG(op = enginetest::Without(op, "flr_system")),
+                   {},
+                   "flr_system"},
         // A key is only needed when it is read: no minimum, so its size text is never asked for.
-        FilterCase{"MissingUnneededKey", SizeTree, CONFIG(op = enginetest::Without(op, "size_min")), kAllSizes}),
+        FilterCase{"MissingUnneededKey", SizeTree, CONFIG(op = enginetest::Without(op, "size_min")),
+                   kAllSizes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -51,8 +51,8 @@ TEST_F(FolderViewOnDisk, TheThreeAddModesListTheFoldersWithTheirSizesAndNeverThe
   view.AllClear();
   added.clear();
   view.AddAllSubFolder(tree.Path("R"), op);
-  EXPECT_EQ(Listed(),
-            (Paths{"R " + Size(1234), "R/a " + Size(230), "R/a/deep " + Size(30), "R/b " + Size(4)}));
+  EXPECT_EQ(Listed(), (Paths{"R " + Size(1234), "R/a " + Size(230), "R/a/deep " + Size(30),
+                             "R/b " + Size(4)}));
   EXPECT_EQ(Rel(added), (Paths{"R", "R/a", "R/a/deep", "R/b"}));
 }
 

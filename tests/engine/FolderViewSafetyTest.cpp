@@ -1,8 +1,8 @@
 // The engine at the edges that once lost or destroyed folders: paths that are no plain full
 // paths, paths longer than the system takes in one call, folders removed while an add runs,
 // entries that are links, drives that cannot tell their size. Real trees on disk.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +17,8 @@
 #include "ScriptedPrompts.h"
 #include "engine/AddError.h"
 #include "fixtures/NoPermissionOverride.h"
-#include "platform/text/SystemErrorText.h"
 #include "platform/os/posix/PosixFileSystem.h"
+#include "platform/text/SystemErrorText.h"
 
 namespace enginetest {
 namespace {
@@ -92,7 +92,9 @@ TEST_F(FolderViewSafety, LongPathsAreListedDeletedAndChanged) {
   // The deepest folder alone is selected: it is deleted, and the other 30 entries stay.
   list.SetSelected(31, true);
   list.SetSelected(30, true);
-  prompts.attributeDialog = [](engine::FolderView& engine) { engine.SetAttribute(false, true, false); };
+  prompts.attributeDialog = [](engine::FolderView& engine) {
+    engine.SetAttribute(false, true, false);
+  };
   view.AttributeChange();
   struct stat st {};
   EXPECT_TRUE(prompts.reports.empty());
@@ -161,8 +163,10 @@ TEST_F(FolderViewSafety, ALinkEntrysDeletionTellsThatItsFolderWasKept) {
   const engine::FolderFailure& notice = prompts.reports[0][0];
   EXPECT_TRUE(notice.notice);
   EXPECT_EQ(notice.folder, tree.Path("alias"));
-  EXPECT_NE(notice.reason.find("リンク先のフォルダは削除せずに残っています"), std::string::npos) << notice.reason;
-  const std::string text = engine::FailureReportText(engine::FailedOperation::Delete, prompts.reports[0]);
+  EXPECT_NE(notice.reason.find("リンク先のフォルダは削除せずに残っています"), std::string::npos)
+      << notice.reason;
+  const std::string text =
+      engine::FailureReportText(engine::FailedOperation::Delete, prompts.reports[0]);
   EXPECT_EQ(text.find("削除できませんでした"), std::string::npos) << text;
   EXPECT_NE(text.find(tree.Path("alias")), std::string::npos) << text;
 }

@@ -52,7 +52,8 @@ struct RemoveCase {
 };
 void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
 
-class FolderViewRemove : public FolderViewSelection, public ::testing::WithParamInterface<RemoveCase> {};
+class FolderViewRemove : public FolderViewSelection,
+                         public ::testing::WithParamInterface<RemoveCase> {};
 
 TEST_P(FolderViewRemove, TakesOutTheSelectedEntriesAndRaisesApplyListViewOnce) {
   Fill();
@@ -67,7 +68,8 @@ TEST_P(FolderViewRemove, TakesOutTheSelectedEntriesAndRaisesApplyListViewOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderViewRemove,
                          ::testing::Values(RemoveCase{"Scattered", {2, 3, 5}, {"f1", "f4"}},
-                                           RemoveCase{"NoneSelected", {}, {"f1", "f2", "f3", "f4", "f5"}},
+                                           RemoveCase{
+                                               "NoneSelected", {}, {"f1", "f2", "f3", "f4", "f5"}},
                                            RemoveCase{"AllSelected", {1, 2, 3, 4, 5}, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

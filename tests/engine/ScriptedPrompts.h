@@ -32,12 +32,12 @@ inline std::ostream& operator<<(std::ostream& out, const Question& q) {
 
 class ScriptedPrompts : public engine::FolderPrompts {
  public:
-  std::deque<Reply> confirmReplies;   // Yes, No or Close
-  std::deque<Reply> questionReplies;  // any
+  std::deque<Reply> confirmReplies;                          // Yes, No or Close
+  std::deque<Reply> questionReplies;                         // any
   std::function<void(engine::FolderView&)> attributeDialog;  // the dialog's OK, or nothing
 
   std::vector<double> confirmCounts;  // the selection count each confirmation showed
-  int trashConfirmations = 0;          // how many of them were for a move to the trash
+  int trashConfirmations = 0;         // how many of them were for a move to the trash
   std::vector<Question> questions;
   int attributeDialogs = 0;
   std::vector<engine::FailedOperation> reportedOperations;

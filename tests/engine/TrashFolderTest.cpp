@@ -51,7 +51,8 @@ class TrashFolderTest : public EngineFixture {
   static stdfs::path HomeTrash() { return stdfs::path(home_) / ".local/share/Trash"; }
 
   // The records of a trash folder: name in files/ -> the info file's keys and values.
-  static std::map<std::string, std::map<std::string, std::string>> Records(const stdfs::path& trash) {
+  static std::map<std::string, std::map<std::string, std::string>> Records(
+      const stdfs::path& trash) {
     std::map<std::string, std::map<std::string, std::string>> out;
     std::error_code ec;
     for (const auto& info : stdfs::directory_iterator(trash / "info", ec)) {
@@ -60,8 +61,10 @@ class TrashFolderTest : public EngineFixture {
       auto& record = out[info.path().stem().string()];
       while (std::getline(in, line)) {
         const auto eq = line.find('=');
-        if (eq != std::string::npos) record[line.substr(0, eq)] = line.substr(eq + 1);
-        else record[line] = "";
+        if (eq != std::string::npos)
+          record[line.substr(0, eq)] = line.substr(eq + 1);
+        else
+          record[line] = "";
       }
     }
     return out;
@@ -71,7 +74,8 @@ class TrashFolderTest : public EngineFixture {
   static std::string Unescape(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+      if (text[i] == '%' && i + 2 < text.size() &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
           std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
         out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
         i += 2;
@@ -116,8 +120,8 @@ TEST_F(TrashFolderTest, MovesTheSelectedFoldersIntoTheHomeTrashWithTheirRecords)
   const auto& record = records.at("go");
   EXPECT_EQ(record.count("[Trash Info]"), 1u);
   EXPECT_EQ(Unescape(record.at("Path")), tree.Path("go"));
-  EXPECT_TRUE(std::regex_match(record.at("DeletionDate"),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)")))
+  EXPECT_TRUE(
+      std::regex_match(record.at("DeletionDate"), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)")))
       << record.at("DeletionDate");
 }
 
@@ -230,8 +234,7 @@ TEST_F(TrashFolderTest, OtherVolumesUseTheirOwnTrashOrKeepTheFolder) {
   ASSERT_EQ(prompts.reports.size(), 1u);
   std::vector<std::string> refused;
   for (const auto& failure : prompts.reports[0]) refused.push_back(Rel(failure.folder));
-  const bool farReported =
-      std::find(refused.begin(), refused.end(), "volume/far") != refused.end();
+  const bool farReported = std::find(refused.begin(), refused.end(), "volume/far") != refused.end();
   EXPECT_NE(std::find(refused.begin(), refused.end(), "volume"), refused.end());
   EXPECT_TRUE(stdfs::is_directory(tree.Path("volume")));
   if (farReported) {

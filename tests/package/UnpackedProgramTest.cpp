@@ -10,18 +10,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <cstdlib>
 
 #include "fixtures/TempTree.h"
-#include "ui/ProgramIcon.h"
 #include "platform/qt/QtText.h"
+#include "ui/ProgramIcon.h"
 #include "ui/QtTranslations.h"
 
 namespace {
@@ -58,7 +58,8 @@ void RunProbed(ProgramRun& run, const QString& what, const QStringList& argument
   run.exitCode = process.exitCode();
   run.output = QString::fromLocal8Bit(process.readAll());
   QFile file(out);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the probe reported nothing: " << run.output.toStdString();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly))
+      << "the probe reported nothing: " << run.output.toStdString();
   run.seen = QJsonDocument::fromJson(file.readAll()).object();
   ASSERT_FALSE(run.seen.contains(QStringLiteral("timeout"))) << run.output.toStdString();
 }
@@ -71,21 +72,26 @@ TEST(UnpackedProgram, FoldersOnTheCommandLineAreAddedAndANonFolderIsNamed) {
   ProgramRun run;
   // B relative to the working folder; a missing path and a file are no folders.
   RunProbed(run, QStringLiteral("list"),
-            {platform::ToQt(tree.Path("A")), QStringLiteral("B/"), platform::ToQt(tree.Path("missing")),
-             platform::ToQt(tree.Path("file.txt"))},
+            {platform::ToQt(tree.Path("A")), QStringLiteral("B/"),
+             platform::ToQt(tree.Path("missing")), platform::ToQt(tree.Path("file.txt"))},
             platform::ToQt(tree.Root()));
   QStringList paths;
-  for (const auto& path : run.seen.value(QStringLiteral("paths")).toArray()) paths << path.toString();
+  for (const auto& path : run.seen.value(QStringLiteral("paths")).toArray())
+    paths << path.toString();
   // The mode at start is the whole subtree, as a drop would add.
-  EXPECT_EQ(paths, (QStringList{platform::ToQt(tree.Path("A")), platform::ToQt(tree.Path("A/x")),
-                                platform::ToQt(tree.Path("A/x/y")), platform::ToQt(tree.Path("B"))}));
+  EXPECT_EQ(paths,
+            (QStringList{platform::ToQt(tree.Path("A")), platform::ToQt(tree.Path("A/x")),
+                         platform::ToQt(tree.Path("A/x/y")), platform::ToQt(tree.Path("B"))}));
   EXPECT_EQ(run.seen.value(QStringLiteral("count")).toString(), QStringLiteral("4 個のﾌｫﾙﾀﾞ"));
   const QString message = run.seen.value(QStringLiteral("message")).toString();
-  EXPECT_TRUE(message.contains(platform::ToQt(tree.Path("missing")) + QStringLiteral(": 見つかりません。")))
+  EXPECT_TRUE(
+      message.contains(platform::ToQt(tree.Path("missing")) + QStringLiteral(": 見つかりません。")))
       << message.toStdString();
-  EXPECT_TRUE(message.contains(platform::ToQt(tree.Path("file.txt")) + QStringLiteral(": フォルダではありません。")))
+  EXPECT_TRUE(message.contains(platform::ToQt(tree.Path("file.txt")) +
+                               QStringLiteral(": フォルダではありません。")))
       << message.toStdString();
-  EXPECT_FALSE(message.contains(platform::ToQt(tree.Path("A")) + QLatin1Char(':'))) << message.toStdString();
+  EXPECT_FALSE(message.contains(platform::ToQt(tree.Path("A")) + QLatin1Char(':')))
+      << message.toStdString();
 }
 
 // Root can write to the unpacked bin folder, yet the installed program keeps its settings
@@ -96,7 +102,8 @@ TEST(UnpackedProgram, KeepsItsSettingsInTheUsersConfigurationFolder) {
   EXPECT_TRUE(QFileInfo(run.config.filePath(QStringLiteral("Quillmo/quillmo.ini"))).isFile())
       << run.output.toStdString();
   EXPECT_FALSE(QFileInfo::exists(kRoot + QStringLiteral("/usr/bin/quillmo.ini")));
-  const QStringList beside = QDir(kRoot + QStringLiteral("/usr/bin")).entryList(QDir::Files | QDir::Hidden);
+  const QStringList beside =
+      QDir(kRoot + QStringLiteral("/usr/bin")).entryList(QDir::Files | QDir::Hidden);
   EXPECT_EQ(beside, QStringList{QStringLiteral("quillmo")});
 }
 
@@ -153,7 +160,8 @@ TEST(InstalledIcons, TheScalableIconIsTheSameDrawing) {
       QPainter painter(&rendered);
       svg.render(&painter);
     }
-    const QImage drawn = ui::ProgramIconPixmap(side).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn =
+        ui::ProgramIconPixmap(side).toImage().convertToFormat(QImage::Format_ARGB32);
     long long difference = 0;
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string>
 
-#include "fixtures/ScratchMount.h"
 #include "fixtures/NoPermissionOverride.h"
+#include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
 

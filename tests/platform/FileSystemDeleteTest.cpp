@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/ScratchMount.h"
 #include "fixtures/NoPermissionOverride.h"
+#include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
 
@@ -119,7 +119,8 @@ TEST_F(FileSystemDelete, AMountInsideIsNotCrossedAndStaysWithItsParents) {
   }
   ASSERT_EQ(errors.size(), 3u) << Describe(errors);
   for (const FsError& error : errors) {
-    EXPECT_TRUE(error.Path() == tree.Path("victim/sub/mnt") || error.Path() == tree.Path("victim/sub/bound") ||
+    EXPECT_TRUE(error.Path() == tree.Path("victim/sub/mnt") ||
+                error.Path() == tree.Path("victim/sub/bound") ||
                 error.Path() == tree.Path("victim/locked-mnt"))
         << error.Path();
     EXPECT_NE(error.Reason().find("マウント"), std::string::npos) << error.Reason();

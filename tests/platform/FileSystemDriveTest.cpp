@@ -31,7 +31,8 @@ TEST(FileSystemDrives, AFolderThatIsNoMountPointIsNoDrive) {
   TempTree tree;
   auto fs = platform::CreateFileSystem();
   tree.Dir("folder");
-  for (const std::string& path : {tree.Path("folder"), tree.Path("missing"), std::string(), std::string("tmp")}) {
+  for (const std::string& path :
+       {tree.Path("folder"), tree.Path("missing"), std::string(), std::string("tmp")}) {
     EXPECT_FALSE(fs->DriveExists(path)) << path;
     EXPECT_THROW(fs->GetDrive(path), FsError) << path;
     EXPECT_THROW(fs->DriveVolumeName(path), FsError) << path;

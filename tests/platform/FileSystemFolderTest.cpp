@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/ScratchMount.h"
 #include "fixtures/NoPermissionOverride.h"
+#include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
 
@@ -30,7 +30,8 @@ class FileSystemFolders : public ::testing::Test {
 };
 
 TEST_F(FileSystemFolders, SubFoldersAreRealDirectoriesInByteOrderOfTheirNames) {
-  for (const char* name : {"b", "a", "C", "ä", ".hidden", "a b", "10", "9"}) tree.Dir(std::string("top/") + name);
+  for (const char* name : {"b", "a", "C", "ä", ".hidden", "a b", "10", "9"})
+    tree.Dir(std::string("top/") + name);
   tree.File("top/file", 10);
   tree.Link("top/link-to-dir", "a");
   tree.Link("top/dangling", "nowhere");
@@ -129,8 +130,12 @@ TEST_F(FileSystemFolders, SameFolderComparesTheFolderOnDisk) {
     std::string other;
     bool same;
   } cases[] = {
-      {a + "/", true},          {tree.Root() + "//a/.", true}, {tree.Path("a/b/.."), true},
-      {tree.Path("alias"), true}, {tree.Path("c"), false},      {tree.Path("a/b"), false},
+      {a + "/", true},
+      {tree.Root() + "//a/.", true},
+      {tree.Path("a/b/.."), true},
+      {tree.Path("alias"), true},
+      {tree.Path("c"), false},
+      {tree.Path("a/b"), false},
       {tree.Path("missing"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(fs->SameFolder(a, c.other), c.same) << c.other;

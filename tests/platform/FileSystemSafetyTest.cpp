@@ -43,7 +43,8 @@ std::string Describe(const std::vector<FsError>& errors) {
 class WorkingFolder {
  public:
   explicit WorkingFolder(const std::string& path) : saved_(::open(".", O_RDONLY | O_DIRECTORY)) {
-    if (::chdir(path.c_str()) != 0) throw std::runtime_error("chdir " + path + ": " + std::strerror(errno));
+    if (::chdir(path.c_str()) != 0)
+      throw std::runtime_error("chdir " + path + ": " + std::strerror(errno));
   }
   ~WorkingFolder() {
     if (saved_ >= 0 && ::fchdir(saved_) == 0) ::close(saved_);
@@ -56,16 +57,19 @@ class WorkingFolder {
 // Builds `depth` nested folders named `name` below top without ever naming a whole path, so
 // trees deeper or longer than the system's path limit can be made. Each level holds a file
 // of `fileBytes`. Returns the deepest level's descriptor closed; throws on a failure.
-void MakeNested(const std::string& top, int depth, const std::string& name, std::uint64_t fileBytes) {
+void MakeNested(const std::string& top, int depth, const std::string& name,
+                std::uint64_t fileBytes) {
   int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) throw std::runtime_error("open " + top);
   for (int i = 0; i < depth; ++i) {
     if (fileBytes > 0) {
       int file = ::openat(fd, "f", O_WRONLY | O_CREAT, 0644);
-      if (file < 0 || ::ftruncate(file, static_cast<off_t>(fileBytes)) != 0) throw std::runtime_error("file");
+      if (file < 0 || ::ftruncate(file, static_cast<off_t>(fileBytes)) != 0)
+        throw std::runtime_error("file");
       ::close(file);
     }
-    if (::mkdirat(fd, name.c_str(), 0755) != 0) throw std::runtime_error(std::string("mkdir: ") + std::strerror(errno));
+    if (::mkdirat(fd, name.c_str(), 0755) != 0)
+      throw std::runtime_error(std::string("mkdir: ") + std::strerror(errno));
     int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
     ::close(fd);
     if (next < 0) throw std::runtime_error(std::string("open: ") + std::strerror(errno));
@@ -88,8 +92,17 @@ TEST_F(FileSystemSafety, APathThatIsNoPlainFullPathIsNoFolderAndIsNeverDeleted) 
   tree.File("work/b/keep", 3);
   WorkingFolder cwd(tree.Path("work"));
   const std::string cases[] = {
-      ".", "./", "sub", "./sub", "a/../b", "..",
-      tree.Path("work/."), tree.Path("work/./sub"), tree.Path("work/a/../b"), tree.Path("work/sub/.."), "/.",
+      ".",
+      "./",
+      "sub",
+      "./sub",
+      "a/../b",
+      "..",
+      tree.Path("work/."),
+      tree.Path("work/./sub"),
+      tree.Path("work/a/../b"),
+      tree.Path("work/sub/.."),
+      "/.",
   };
   for (const std::string& path : cases) {
     EXPECT_FALSE(fs->FolderExists(path)) << path;
@@ -102,7 +115,8 @@ TEST_F(FileSystemSafety, APathThatIsNoPlainFullPathIsNoFolderAndIsNeverDeleted) 
     EXPECT_EQ(errors[0].Path(), path);
     EXPECT_NE(errors[0].Reason().find("「.」"), std::string::npos) << errors[0].Reason();
   }
-  for (const char* kept : {"work/sub/keep", "work/a/keep", "work/b/keep"}) EXPECT_TRUE(Exists(tree.Path(kept))) << kept;
+  for (const char* kept : {"work/sub/keep", "work/a/keep", "work/b/keep"})
+    EXPECT_TRUE(Exists(tree.Path(kept))) << kept;
   // The same folders by their plain full paths are folders as ever.
   EXPECT_TRUE(fs->FolderExists(tree.Path("work/sub")));
   EXPECT_TRUE(fs->FolderExists(tree.Path("work//sub/")));
@@ -196,8 +210,8 @@ std::string RunAsUser(uid_t uid, gid_t gid, const std::function<std::string()>& 
   if (child == 0) {
     ::close(pipeFds[0]);
     std::string result;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0 ||
-        ::geteuid() != uid) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0 || ::geteuid() != uid) {
       result = "could not become the test user";
     } else {
       try {
@@ -214,7 +228,8 @@ std::string RunAsUser(uid_t uid, gid_t gid, const std::function<std::string()>& 
   std::string result;
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    result.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -240,10 +255,11 @@ TEST_F(FileSystemSafety, ItsOwnerDeletesFoldersOfEveryLockedMode) {
     tree.File(std::string(rel) + "/file", 1);
   }
   tree.Dir("home/victim/a/b/c/d/only-sub/deeper");
-  for (const char* rel : {"home", "home/victim", "home/victim/a", "home/victim/a/b", "home/victim/a/b/c",
-                          "home/victim/a/b/c/d", "home/victim/a/b/c/d/only-sub", "home/victim/a/b/c/d/only-sub/deeper",
-                          "home/victim/file", "home/victim/a/file", "home/victim/a/b/file", "home/victim/a/b/c/file",
-                          "home/victim/a/b/c/d/file"}) {
+  for (const char* rel :
+       {"home", "home/victim", "home/victim/a", "home/victim/a/b", "home/victim/a/b/c",
+        "home/victim/a/b/c/d", "home/victim/a/b/c/d/only-sub",
+        "home/victim/a/b/c/d/only-sub/deeper", "home/victim/file", "home/victim/a/file",
+        "home/victim/a/b/file", "home/victim/a/b/c/file", "home/victim/a/b/c/d/file"}) {
     Chown(tree.Path(rel), kOwner);
   }
   ::chmod(tree.Root().c_str(), 0755);
@@ -258,7 +274,8 @@ TEST_F(FileSystemSafety, ItsOwnerDeletesFoldersOfEveryLockedMode) {
   const std::string victim = tree.Path("home/victim");
   std::string result = RunAsUser(kOwner, kOwner, [&] {
     // The user cannot read its own locked folder: permissions are enforced.
-    if (::open(victim.c_str(), O_RDONLY | O_DIRECTORY) >= 0) return std::string("permissions not enforced");
+    if (::open(victim.c_str(), O_RDONLY | O_DIRECTORY) >= 0)
+      return std::string("permissions not enforced");
     return Describe(platform::CreateFileSystem()->DeleteFolder(victim));
   });
   EXPECT_EQ(result, "");
@@ -280,7 +297,7 @@ TEST_F(FileSystemSafety, AFolderThatCannotBeRemovedUnderAStickyParentIsLeftWhole
   tree.File("home/mine/shared/theirs/file", 3);
   tree.File("home/mine/own-file", 1);
   const Case cases[] = {
-      {tree.Path("shared"), tree.Path("shared/theirs")},       // the chosen folder itself
+      {tree.Path("shared"), tree.Path("shared/theirs")},        // the chosen folder itself
       {tree.Path("home/mine/shared"), tree.Path("home/mine")},  // a folder inside the chosen one
   };
   for (const char* rel : {"home", "home/mine", "home/mine/own-file"}) Chown(tree.Path(rel), kOwner);
@@ -297,7 +314,8 @@ TEST_F(FileSystemSafety, AFolderThatCannotBeRemovedUnderAStickyParentIsLeftWhole
       std::vector<FsError> errors = platform::CreateFileSystem()->DeleteFolder(c.chosen);
       if (errors.size() != 1) return "expected one failure:\n" + Describe(errors);
       if (errors[0].Path() != c.sticky + "/theirs") return "wrong folder: " + errors[0].Path();
-      if (errors[0].Reason().find("スティッキー") == std::string::npos) return "wrong reason: " + errors[0].Reason();
+      if (errors[0].Reason().find("スティッキー") == std::string::npos)
+        return "wrong reason: " + errors[0].Reason();
       return std::string();
     });
     EXPECT_EQ(result, "") << c.chosen;
@@ -357,7 +375,8 @@ TEST(DirectoryStack, ClimbsBackToTheVeryDirectoryItEntered) {
   tree.Dir("elsewhere");
   using Stack = platform::posix::DirectoryStack<int>;
   auto enter = [](Stack& stack, const char* name) {
-    platform::posix::UniqueFd fd(::openat(stack.Deepest().Fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    platform::posix::UniqueFd fd(
+        ::openat(stack.Deepest().Fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
     struct stat st {};
     EXPECT_EQ(::fstat(fd.Get(), &st), 0);
     stack.Push(std::move(fd), name, st.st_dev, st.st_ino);

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "fixtures/ScratchMount.h"
 #include "fixtures/NoPermissionOverride.h"
+#include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
-#include "platform/text/SystemErrorText.h"
 #include "platform/FileSystem.h"
+#include "platform/text/SystemErrorText.h"
 
 namespace {
 
@@ -47,7 +47,10 @@ class FileSystemSize : public ::testing::Test {
 
 TEST_F(FileSystemSize, SumsRegularFilesBelowWithoutFollowingLinks) {
   const std::pair<const char*, double> cases[] = {
-      {"a", 32100}, {"a/sub", 32000}, {"a/sub/deeper", 30000}, {"a/empty", 0},
+      {"a", 32100},
+      {"a/sub", 32000},
+      {"a/sub/deeper", 30000},
+      {"a/empty", 0},
   };
   for (const auto& [folder, size] : cases) {
     EXPECT_EQ(fs->GetFolder(tree.Path(folder)).Size(), size) << folder;

@@ -128,7 +128,10 @@ TEST_F(FileSystemTree, HiddenAndSystemBitsAreSetAndClearedOneByOne) {
   const std::string folder = tree.Dir("F");
   const struct {
     int mask;
-  } steps[] = {{platform::kAttrHidden}, {platform::kAttrHidden | platform::kAttrSystem}, {platform::kAttrSystem}, {0}};
+  } steps[] = {{platform::kAttrHidden},
+               {platform::kAttrHidden | platform::kAttrSystem},
+               {platform::kAttrSystem},
+               {0}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.mask);
     fs->SetAttributes(folder, step.mask);

@@ -36,7 +36,8 @@ void ClickStepByStep(ListView& list, int column) {
   auto rewrite = [&list](bool padded) {
     for (int p = 1; p <= list.Count(); ++p) {
       const std::string& text = list.Item(p).subItem1;
-      if (auto rewritten = padded ? platform::PaddedSizeText(text) : platform::GroupedSizeText(text))
+      if (auto rewritten =
+              padded ? platform::PaddedSizeText(text) : platform::GroupedSizeText(text))
         list.SetSubItem(p, 1, *rewritten);
     }
   };
@@ -84,8 +85,8 @@ TEST(ListViewColumnSort, OneSortGivesTheOrderOfTheClicksSteps) {
     std::mt19937 random(seed * 7);
     for (int click = 0; click < 12; ++click) {
       const int column = 1 + static_cast<int>(random() % 3);
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", click " + std::to_string(click) + " on column " +
-                   std::to_string(column));
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", click " + std::to_string(click) +
+                   " on column " + std::to_string(column));
       CountingObserver observer;
       fast.SetObserver(&observer);
       platform::SortByColumnClick(fast, column);

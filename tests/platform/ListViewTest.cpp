@@ -128,9 +128,9 @@ TEST(ListViewTest, RemoveIfTakesPositionsTwoThreeFiveOfFiveInOnePass) {
   store.SetObserver(&observer);
   int asked = 0;
   EXPECT_EQ(store.RemoveIf([&asked](const ListItem& item) {
-              ++asked;
-              return item.selected;
-            }),
+    ++asked;
+    return item.selected;
+  }),
             3u);
   EXPECT_EQ(asked, 5);
   EXPECT_EQ(Keys(store), (std::vector<std::string>{"1", "4"}));
@@ -185,26 +185,26 @@ struct CollationCase {
 
 TEST(ListViewCollationTest, CasesAJapaneseUserExpects) {
   const CollationCase cases[] = {
-      {"abc", "ABC", 0},                   // ASCII case is ignored
-      {"Folder", "folder", 0},             //
-      {"ＡＢＣ", "ａｂｃ", 0},             // so is full-width case
-      {"Ｚ", "ｚ", 0},                     //
-      {"ＡＢＣ", "ABC", 1},                // but full-width is not half-width
-      {"_", "a", -1},                      // letters fold to their small forms
-      {"_", "A", -1},                      //
-      {"Ｚ", "［", 1},                     // full-width likewise: ｚ comes after ［
-      {"a10", "a9", -1},                   // digits are characters, not numbers
+      {"abc", "ABC", 0},                             // ASCII case is ignored
+      {"Folder", "folder", 0},                       //
+      {"ＡＢＣ", "ａｂｃ", 0},                       // so is full-width case
+      {"Ｚ", "ｚ", 0},                               //
+      {"ＡＢＣ", "ABC", 1},                          // but full-width is not half-width
+      {"_", "a", -1},                                // letters fold to their small forms
+      {"_", "A", -1},                                //
+      {"Ｚ", "［", 1},                               // full-width likewise: ｚ comes after ［
+      {"a10", "a9", -1},                             // digits are characters, not numbers
       {"0000000000000900", "0000000000001000", -1},  // equal-length digit strings: numerically
       {"0000000000025000", "0000000000001000", 1},   //
-      {"1,000", "900", -1},                // grouped sizes do not sort as numbers
-      {"ab", "abc", -1},                   // a prefix sorts first
-      {"", "a", -1},                       //
-      {"あ", "ア", -1},                    // hiragana before katakana
-      {"ア", "亜", -1},                    // katakana before kanji
-      {"フォルダ", "ﾌｫﾙﾀﾞ", -1},           // full-width katakana before half-width
-      {"がっこう", "かっこう", 1},         // no kana folding: voiced marks count (code points)
-      {"É", "é", -1},                      // only A-Z and Ａ-Ｚ are folded
-      {"z", "É", -1},                      // code point order beyond ASCII
+      {"1,000", "900", -1},                          // grouped sizes do not sort as numbers
+      {"ab", "abc", -1},                             // a prefix sorts first
+      {"", "a", -1},                                 //
+      {"あ", "ア", -1},                              // hiragana before katakana
+      {"ア", "亜", -1},                              // katakana before kanji
+      {"フォルダ", "ﾌｫﾙﾀﾞ", -1},                     // full-width katakana before half-width
+      {"がっこう", "かっこう", 1},  // no kana folding: voiced marks count (code points)
+      {"É", "é", -1},               // only A-Z and Ａ-Ｚ are folded
+      {"z", "É", -1},               // code point order beyond ASCII
   };
   for (const auto& c : cases) {
     const int result = CompareListTexts(c.a, c.b);
@@ -214,9 +214,16 @@ TEST(ListViewCollationTest, CasesAJapaneseUserExpects) {
 }
 
 TEST(ListViewCollationTest, IsAStrictWeakOrderEvenForMalformedText) {
-  const std::vector<std::string> texts = {
-      "", "a", "A", "b", "ab", "Ａ", "ａ", "［", "\xEF\xBC", "\xEF\xBC\xA1", "\xBC\xA1",
-      "\xEF\xBD\x81", "\xA1", "\xEF", "\xFF", "フォルダ", "ﾌｫﾙﾀﾞ", "0009", "0010"};
+  const std::vector<std::string> texts = {"",         "a",
+                                          "A",        "b",
+                                          "ab",       "Ａ",
+                                          "ａ",       "［",
+                                          "\xEF\xBC", "\xEF\xBC\xA1",
+                                          "\xBC\xA1", "\xEF\xBD\x81",
+                                          "\xA1",     "\xEF",
+                                          "\xFF",     "フォルダ",
+                                          "ﾌｫﾙﾀﾞ",    "0009",
+                                          "0010"};
   auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const auto& a : texts) {
     EXPECT_EQ(CompareListTexts(a, a), 0);
@@ -233,11 +240,25 @@ TEST(ListViewCollationTest, IsAStrictWeakOrderEvenForMalformedText) {
 
 TEST(ListViewCollationTest, TheStoresSortAgreesWithTheComparison) {
   // Texts longer than eight bytes that differ late, only in case, or by a zero byte.
-  const std::vector<std::string> texts = {
-      "/home/user/b", "/home/user/A", "/home/user/a", "/home/user/Ａ", "/home/user/ａb",
-      "/home/user/", "/home/usez", std::string("/home/user/a\0", 13), std::string("ab\0", 3),
-      "ab", "\xEF\xBC", "\xEF\xBC\xA1", "Ａ", "a", "", "ﾌｫﾙﾀﾞ", "フォルダ", "0000000000000900",
-      "0000000000001000"};
+  const std::vector<std::string> texts = {"/home/user/b",
+                                          "/home/user/A",
+                                          "/home/user/a",
+                                          "/home/user/Ａ",
+                                          "/home/user/ａb",
+                                          "/home/user/",
+                                          "/home/usez",
+                                          std::string("/home/user/a\0", 13),
+                                          std::string("ab\0", 3),
+                                          "ab",
+                                          "\xEF\xBC",
+                                          "\xEF\xBC\xA1",
+                                          "Ａ",
+                                          "a",
+                                          "",
+                                          "ﾌｫﾙﾀﾞ",
+                                          "フォルダ",
+                                          "0000000000000900",
+                                          "0000000000001000"};
   for (int order : {0, 1}) {
     ListView store;
     for (std::size_t i = 0; i < texts.size(); ++i) store.Add(std::to_string(i), texts[i]);
@@ -287,12 +308,9 @@ TEST(ListViewSortOrderTest, SortsByEachColumnInBothOrders) {
   };
   const Case cases[] = {
       // "Alpha" and "ALPHA" are equal texts: they keep their order (k2 before k4) both ways.
-      {0, 0, {"k2", "k4", "k1", "k3"}},
-      {0, 1, {"k3", "k1", "k2", "k4"}},
-      {1, 0, {"k4", "k2", "k1", "k3"}},
-      {1, 1, {"k3", "k1", "k2", "k4"}},
-      {2, 0, {"k3", "k2", "k4", "k1"}},
-      {2, 1, {"k1", "k4", "k2", "k3"}},
+      {0, 0, {"k2", "k4", "k1", "k3"}}, {0, 1, {"k3", "k1", "k2", "k4"}},
+      {1, 0, {"k4", "k2", "k1", "k3"}}, {1, 1, {"k3", "k1", "k2", "k4"}},
+      {2, 0, {"k3", "k2", "k4", "k1"}}, {2, 1, {"k1", "k4", "k2", "k3"}},
   };
   for (const auto& c : cases) {
     ListView list;
@@ -348,7 +366,7 @@ TEST_F(ListViewSortTest, SettingsSortOnlyWhileSortedIsOn) {
 }
 
 TEST_F(ListViewSortTest, AddWhileSortedGoesToItsPlaceAndAfterwardsToTheEnd) {
-  store.SetSorted(true);  // by text, ascending: Alpha ALPHA beta gamma
+  store.SetSorted(true);                   // by text, ascending: Alpha ALPHA beta gamma
   EXPECT_EQ(store.Add("k5", "alpha"), 3);  // after the equal texts
   EXPECT_EQ(store.Add("k6", "delta"), 5);
   store.SetSortOrder(1);  // gamma delta beta Alpha ALPHA alpha

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +34,12 @@ class NumericLocale {
 TEST(NumberFormat, SizesAreGroupedInThreesWithACommaWhereTheLocaleGroupsNothing) {
   NumericLocale locale("C");  // the "C" locale names no grouping separator
   const std::pair<double, const char*> cases[] = {
-      {0, "0"},           {0.4, "0"},           {999, "999"},
-      {1000, "1,000"},    {1234567, "1,234,567"}, {999999, "999,999"},
+      {0, "0"},
+      {0.4, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {1234567, "1,234,567"},
+      {999999, "999,999"},
       {1e15, "1,000,000,000,000,000"},
       {-1234, "(1,234)"},
   };
@@ -56,8 +60,9 @@ TEST(NumberFormat, TheSizeSortPadsToTwentyDigitsAndSizesUpToTwoToTheSixtyFourSor
   EXPECT_EQ(platform::SizeTextValue("18,446,744,073,709,551,615"), UINT64_MAX);
   EXPECT_EQ(platform::SizeTextValue("18,446,744,073,709,551,616"), std::nullopt);
 
-  const std::vector<std::string> ascending = {"0", "99,999,999,999,999,999", "9,999,999,999,999,999,999",
-                                              "18,446,744,073,709,551,615", "18,446,744,073,709,551,616"};
+  const std::vector<std::string> ascending = {
+      "0", "99,999,999,999,999,999", "9,999,999,999,999,999,999", "18,446,744,073,709,551,615",
+      "18,446,744,073,709,551,616"};
   platform::ListView list;
   for (std::size_t i : {3u, 0u, 4u, 2u, 1u}) {
     const int position = list.Add("k" + std::to_string(i), "n");
@@ -66,13 +71,17 @@ TEST(NumberFormat, TheSizeSortPadsToTwentyDigitsAndSizesUpToTwoToTheSixtyFourSor
   list.SetSortOrder(1);  // the click flips it to ascending
   platform::SortByColumnClick(list, 2);
   std::vector<std::string> sizes;
-  for (int position = 1; position <= list.Count(); ++position) sizes.push_back(list.Item(position).subItem1);
+  for (int position = 1; position <= list.Count(); ++position)
+    sizes.push_back(list.Item(position).subItem1);
   EXPECT_EQ(sizes, ascending);
 }
 
 TEST(NumberFormat, CountsAreDigitsOnly) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0"}, {15, "15"}, {1234567, "1234567"}, {-3, "-3"},
+      {0, "0"},
+      {15, "15"},
+      {1234567, "1234567"},
+      {-3, "-3"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(CountText(value), text) << value;
 }
@@ -100,7 +109,10 @@ TEST(NumberFormat, SeparatorsFollowTheProgramsLocale) {
       EXPECT_EQ(CountText(1234567), "1234567");
     }
   }
-  if (oldPath != nullptr) setenv("LOCPATH", savedPath.c_str(), 1); else unsetenv("LOCPATH");
+  if (oldPath != nullptr)
+    setenv("LOCPATH", savedPath.c_str(), 1);
+  else
+    unsetenv("LOCPATH");
 }
 #endif
 

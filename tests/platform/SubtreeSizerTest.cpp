@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/ScratchMount.h"
 #include "fixtures/NoPermissionOverride.h"
+#include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
 #include "platform/os/posix/SubtreeSizer.h"
@@ -70,7 +70,8 @@ class SizesInAnAddOperation : public ::testing::TestWithParam<int> {
     tree.Dir("R/a/empty");
     tree.Link("R/a/b/loop", "..");
     for (int i = 0; i < 30; ++i) {
-      tree.File("R/many/" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "/f", static_cast<unsigned>(i));
+      tree.File("R/many/" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "/f",
+                static_cast<unsigned>(i));
     }
     tree.Link("R/link-dir", "a");
     tree.Link("R/link-file", "f");
@@ -122,7 +123,8 @@ TEST_P(SizesInAnAddOperation, EveryFolderGetsItsFreshSizeAndSubfoldersWhicheverI
   MakeVariedTree();
   std::vector<std::string> topDown = Folders(tree.Path("R"));
   ASSERT_GT(topDown.size(), 40u);
-  EXPECT_EQ(SizeOutcome(*fs, tree.Path("R")), "size " + std::to_string(100 + 2345 + 10 + 7 + 11 + 5 + 435));
+  EXPECT_EQ(SizeOutcome(*fs, tree.Path("R")),
+            "size " + std::to_string(100 + 2345 + 10 + 7 + 11 + 5 + 435));
 
   SCOPED_TRACE("top first: one sum, then lookups");
   ExpectScopedAnswersAreFresh(topDown);
@@ -130,7 +132,8 @@ TEST_P(SizesInAnAddOperation, EveryFolderGetsItsFreshSizeAndSubfoldersWhicheverI
   ExpectScopedAnswersAreFresh(std::vector<std::string>(topDown.rbegin(), topDown.rend()));
   SCOPED_TRACE("spelled with a trailing separator and through a link");
   tree.Link("alias", "R");
-  ExpectScopedAnswersAreFresh({tree.Path("alias"), tree.Path("R/a/"), tree.Path("alias/a/b"), tree.Path("R/a/b")});
+  ExpectScopedAnswersAreFresh(
+      {tree.Path("alias"), tree.Path("R/a/"), tree.Path("alias/a/b"), tree.Path("R/a/b")});
 }
 
 TEST_P(SizesInAnAddOperation, AnUnreadableFolderBelowFailsTheFoldersAboveAsAFreshSumDoes) {
@@ -176,8 +179,9 @@ TEST_P(SizesInAnAddOperation, SizesAreKeptForTheOperationAndTheNextOneReadsAfres
   platform::SizeCacheScope next(*fs);
   EXPECT_EQ(SizeOutcome(*fs, tree.Path("R/a/b")), "size 1005");
   EXPECT_EQ(SizeOutcome(*fs, tree.Path("R")), "size 3913");
-  EXPECT_EQ(ListingOutcome(*fs, tree.Path("R/a/b")),
-            "folders " + tree.Path("R/a/b/c") + " " + tree.Path("R/a/b/c2") + " " + tree.Path("R/a/b/newdir"));
+  EXPECT_EQ(ListingOutcome(*fs, tree.Path("R/a/b")), "folders " + tree.Path("R/a/b/c") + " " +
+                                                         tree.Path("R/a/b/c2") + " " +
+                                                         tree.Path("R/a/b/newdir"));
 }
 
 TEST_P(SizesInAnAddOperation, DeletingOrChangingAttributesThroughTheServiceDropsWhatWasKept) {
@@ -229,7 +233,8 @@ TEST_P(SizesInAnAddOperation, OtherMountsBelowAreLeftOutAsInAFreshRead) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, SizesInAnAddOperation, ::testing::Values(1, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return std::to_string(info.param) + (info.param == 1 ? "Thread" : "Threads");
+                           return std::to_string(info.param) +
+                                  (info.param == 1 ? "Thread" : "Threads");
                          });
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SystemInfoRegistry.h"
 #include "fixtures/TempTree.h"
+#include "platform/SystemInfoRegistry.h"
 
 namespace {
 

@@ -53,10 +53,10 @@ TEST(TextEncoding, TheNecSelectedCodeOfAnIbmKanjiReadsAsTheSameCharacter) {
 
 TEST(TextEncoding, ACharacterWithoutACodeIsReportedNotReplaced) {
   const Unrepresentable cases[] = {
-      {"C:\\𠀋", "𠀋", 3},        // outside the basic plane
-      {"フォルダ한", "한", 12},     // Hangul
-      {"価格¥100", "¥", 6},        // iconv would write 5C, which reads back as a backslash
-      {"ok\xc3(", "\xc3", 2},      // not UTF-8 at all
+      {"C:\\𠀋", "𠀋", 3},                  // outside the basic plane
+      {"フォルダ한", "한", 12},             // Hangul
+      {"価格¥100", "¥", 6},                 // iconv would write 5C, which reads back as a backslash
+      {"ok\xc3(", "\xc3", 2},               // not UTF-8 at all
       {"\xed\xa0\x80", "\xed\xa0\x80", 0},  // an encoded surrogate
   };
   for (const Unrepresentable& c : cases) {
@@ -71,9 +71,11 @@ TEST(TextEncoding, ACharacterWithoutACodeIsReportedNotReplaced) {
 
 TEST(TextEncoding, BytesThatAreNoCp932CharacterAreReported) {
   const Unrepresentable cases[] = {
-      {"ab\x85\x40" "cd", "\x85\x40", 2},  // an unassigned double-byte code
-      {"ab\x83", "\x83", 2},               // a lead byte cut off at the end
-      {"\xa0", "\xa0", 0},                 // a single byte with no character
+      {"ab\x85\x40"
+       "cd",
+       "\x85\x40", 2},        // an unassigned double-byte code
+      {"ab\x83", "\x83", 2},  // a lead byte cut off at the end
+      {"\xa0", "\xa0", 0},    // a single byte with no character
   };
   for (const Unrepresentable& c : cases) {
     auto result = Cp932ToUtf8(c.utf8);
@@ -85,12 +87,14 @@ TEST(TextEncoding, BytesThatAreNoCp932CharacterAreReported) {
 
 TEST(TextEncoding, RecognisesWellFormedUtf8) {
   const std::pair<const char*, bool> cases[] = {
-      {"", true},          {"C:\\データ", true}, {"𠀋", true},
-      {"\xc0\xaf", false},  // overlong slash
-      {"\xe3\x81", false},  // cut off
-      {"\xed\xa0\x80", false},  // surrogate
+      {"", true},
+      {"C:\\データ", true},
+      {"𠀋", true},
+      {"\xc0\xaf", false},          // overlong slash
+      {"\xe3\x81", false},          // cut off
+      {"\xed\xa0\x80", false},      // surrogate
       {"\xf4\x90\x80\x80", false},  // past U+10FFFF
-      {"\x83\x74", false},  // CP932 bytes
+      {"\x83\x74", false},          // CP932 bytes
   };
   for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << text;
 }

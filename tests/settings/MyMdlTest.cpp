@@ -37,10 +37,11 @@ TEST_F(SettingsStore, FirstRunWritesTheControlsValuesAndLoadsThem) {
 }
 
 TEST_F(SettingsStore, RecordsInAnotherOrderLoadTheSameValuesAndASaveRewritesThemInRegistryOrder) {
-  WriteBytes(path,
-             "\"noname\",\"tmp,old\"\r\n\"nodir\",\"/a|/b|\"\r\n\"flr_system\",0\r\n"
-             "\"flr_hidden\",1\r\n\"flr_readonly\",1\r\n\"size_max\",\"5\"\r\n\"size_min\",\"10\"\r\n"
-             "\"byte_max\",3\r\n\"byte_min\",2\r\n");
+  WriteBytes(
+      path,
+      "\"noname\",\"tmp,old\"\r\n\"nodir\",\"/a|/b|\"\r\n\"flr_system\",0\r\n"
+      "\"flr_hidden\",1\r\n\"flr_readonly\",1\r\n\"size_max\",\"5\"\r\n\"size_min\",\"10\"\r\n"
+      "\"byte_max\",3\r\n\"byte_min\",2\r\n");
   store.LoadSettings();
 
   EXPECT_EQ(dialog.combo1.index, 2);
@@ -129,7 +130,8 @@ TEST_F(SettingsStore, ValuesAControlCannotTakeEnterTheMapAndLeaveTheControlAsItW
   };
   for (const Case& c : cases) {
     FakeDialog fresh;
-    settings::MyMdl caseStore(path, [](const SettingsFileFailure&) { FAIL() << "no failure expected"; });
+    settings::MyMdl caseStore(path,
+                              [](const SettingsFileFailure&) { FAIL() << "no failure expected"; });
     caseStore.RegisterOptionControls(fresh.All());
     WriteBytes(path, c.line + "\r\n\"noname\",\"rest\"\r\n");
     caseStore.LoadSettings();
@@ -157,7 +159,8 @@ TEST_F(SettingsStore, AKeyTwiceKeepsItsFirstPlaceWithTheLastValue) {
 }
 
 TEST_F(SettingsStore, AFileCutOffMidRecordLoadsWhatItCan) {
-  WriteBytes(path, kDefaultFile.substr(0, kDefaultFile.find("\"flr_hidden\"")) + "\"flr_hidden\",1\r\n\"nodir\",\"/a|/b");
+  WriteBytes(path, kDefaultFile.substr(0, kDefaultFile.find("\"flr_hidden\"")) +
+                       "\"flr_hidden\",1\r\n\"nodir\",\"/a|/b");
   dialog.list1.items = {"/kept"};
   store.LoadSettings();
 
@@ -207,7 +210,8 @@ TEST_F(SettingsStore, AFileWithNoReadableRecordIsReportedAndGivesTheDefaults) {
   std::string utf16 = "\xFF\xFE";
   for (char c : kDefaultFile) utf16 += std::string{c, '\0'};
   std::string crOnly = kDefaultFile;
-  for (std::size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at)) crOnly.erase(at + 1, 1);
+  for (std::size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at))
+    crOnly.erase(at + 1, 1);
   struct Case {
     const char* name;
     std::string bytes;
@@ -232,10 +236,12 @@ TEST_F(SettingsStore, AFileWithNoReadableRecordIsReportedAndGivesTheDefaults) {
     ASSERT_EQ(failures.size(), 1u) << c.name;
     EXPECT_EQ(failures[0].operation, SettingsFileFailure::Operation::kNoRecords) << c.name;
     EXPECT_EQ(failures[0].path, path) << c.name;
-    EXPECT_NE(failures[0].reason.find(c.reasonPart), std::string::npos) << c.name << ": " << failures[0].reason;
+    EXPECT_NE(failures[0].reason.find(c.reasonPart), std::string::npos)
+        << c.name << ": " << failures[0].reason;
     EXPECT_EQ(settings_test::Listing(store.Settings()),
               "byte_min=0\nbyte_max=0\nsize_min=\"\"\nsize_max=\"\"\nflr_readonly=0\nflr_hidden=0\n"
-              "flr_system=1\nnodir=\"\"\nnoname=\"\"\n") << c.name;
+              "flr_system=1\nnodir=\"\"\nnoname=\"\"\n")
+        << c.name;
     EXPECT_EQ(dialog.combo1.index, 0) << c.name;
     EXPECT_EQ(dialog.text1.text, "") << c.name;
     EXPECT_EQ(dialog.check3.value, 1) << c.name;
@@ -273,7 +279,8 @@ TEST_F(SettingsStore, JapaneseGoesToCodePage932AndAValueItCannotHoldToUtf8) {
   dialog.list1.items = {"C:\\データ", "D:\\ﾌｫﾙﾀﾞ～"};
   store.SaveSettings();
   std::string bytes = ReadBytes(path);
-  EXPECT_NE(bytes.find("\"nodir\",\"C:\\\x83\x66\x81\x5b\x83\x5e|D:\\\xcc\xab\xd9\xc0\xde\x81\x60|\"\r\n"),
+  EXPECT_NE(bytes.find(
+                "\"nodir\",\"C:\\\x83\x66\x81\x5b\x83\x5e|D:\\\xcc\xab\xd9\xc0\xde\x81\x60|\"\r\n"),
             std::string::npos);
 
   dialog.list1.items = {"C:\\데이터", "C:\\データ"};  // Korean: no code in code page 932

@@ -35,9 +35,9 @@ std::string Describe(const std::vector<SettingsRecord>& records) {
 
 TEST(SettingsFileFormat, FirstRunRecordsGiveTheNineDefaultLinesByteForByte) {
   std::vector<SettingsRecord> defaults = {
-      Num("byte_min", 0),     Num("byte_max", 0),   Text("size_min", ""),
-      Text("size_max", ""),   Num("flr_readonly", 0), Num("flr_hidden", 0),
-      Num("flr_system", 1),   Text("nodir", ""),    Text("noname", "")};
+      Num("byte_min", 0),   Num("byte_max", 0),     Text("size_min", ""),
+      Text("size_max", ""), Num("flr_readonly", 0), Num("flr_hidden", 0),
+      Num("flr_system", 1), Text("nodir", ""),      Text("noname", "")};
   EXPECT_EQ(FormatSettingsFile(defaults), kDefaultFile);
   EXPECT_EQ(FormatSettingsFile({Num("byte_min", 2)}),
             std::string("\x22\x62\x79\x74\x65\x5F\x6D\x69\x6E\x22\x2C\x32\x0D\x0A"));
@@ -65,8 +65,8 @@ TEST(SettingsFileFormat, TextCodePage932CannotHoldMakesTheWholeFileUtf8WithAMark
     std::vector<SettingsRecord> records = {Num("byte_min", 1), Text("noname", "フォルダ"),
                                            Text("nodir", c.text)};
     std::string bytes = FormatSettingsFile(records);
-    EXPECT_EQ(bytes, kUtf8Bom + "\"byte_min\",1\r\n\"noname\",\"フォルダ\"\r\n\"nodir\",\"" + c.text +
-                         "\"\r\n")
+    EXPECT_EQ(bytes, kUtf8Bom + "\"byte_min\",1\r\n\"noname\",\"フォルダ\"\r\n\"nodir\",\"" +
+                         c.text + "\"\r\n")
         << c.name;
   }
 }
@@ -95,13 +95,19 @@ struct ParseCase {
 TEST(SettingsFileFormat, ReadsRecordsInFileOrderAndSkipsWhatDoesNotFollowTheFormat) {
   const ParseCase cases[] = {
       {"empty file", "", "", {}},
-      {"records in another order", "\"noname\",\"x\"\r\n\"byte_min\",2\r\n", "noname=\"x\";byte_min=2;", {}},
+      {"records in another order",
+       "\"noname\",\"x\"\r\n\"byte_min\",2\r\n",
+       "noname=\"x\";byte_min=2;",
+       {}},
       {"LF alone and no line end at the end", "\"a\",1\n\"b\",2\r\n\"c\",3", "a=1;b=2;c=3;", {}},
       {"blanks around the parts", "  \"a\" ,\t1 \r\n\"b\", \"t x\" \r\n", "a=1;b=\"t x\";", {}},
       {"signed numbers", "\"a\",-1\r\n\"b\",+2\r\n", "a=-1;b=2;", {}},
       {"doubled quotes", "\"a\",\"say \"\"hi\"\"\"\r\n", "a=\"say \"hi\"\";", {}},
       {"text over two lines", "\"a\",\"x\ny\"\r\n\"b\",1\r\nbad\r\n", "a=\"x\ny\";b=1;", {4}},
-      {"blank line and junk", "\"a\",1\r\n\r\nnot a record\r\n\"b\",\"x\"\r\n", "a=1;b=\"x\";", {2, 3}},
+      {"blank line and junk",
+       "\"a\",1\r\n\r\nnot a record\r\n\"b\",\"x\"\r\n",
+       "a=1;b=\"x\";",
+       {2, 3}},
       {"missing value", "\"a\",\r\n\"b\",2\r\n", "b=2;", {1}},
       {"missing comma", "\"a\" 1\r\n\"b\",2\r\n", "b=2;", {1}},
       {"key without closing quote", "\"a,1\r\n\"b\",2\r\n", "b=2;", {1}},
@@ -116,7 +122,10 @@ TEST(SettingsFileFormat, ReadsRecordsInFileOrderAndSkipsWhatDoesNotFollowTheForm
       {"cut off after the comma", "\"a\",1\r\n\"b\",", "a=1;", {2}},
       {"a lone code page 932 lead byte", "\"a\",\"\x81\"\r\n\"b\",1\r\n", "b=1;", {1}},
       {"code page 932 text", "\"a\",\"\x95\x5C\x83\x5C\x83\x7C\"\r\n", "a=\"表ソポ\";", {}},
-      {"UTF-8 behind its mark", kUtf8Bom + "\"a\",\"/home/사진|\"\r\n\"b\",1\r\n", "a=\"/home/사진|\";b=1;", {}},
+      {"UTF-8 behind its mark",
+       kUtf8Bom + "\"a\",\"/home/사진|\"\r\n\"b\",1\r\n",
+       "a=\"/home/사진|\";b=1;",
+       {}},
       {"bad UTF-8 behind the mark", kUtf8Bom + "\"a\",\"\xC3\x28\"\r\n\"b\",1\r\n", "b=1;", {1}},
       {"duplicates kept", "\"a\",1\r\n\"A\",2\r\n", "a=1;A=2;", {}},
   };

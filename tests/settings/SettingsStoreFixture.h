@@ -69,7 +69,8 @@ struct FakeDialog {
   using Keys = engine::SettingKeys;
   FakeUnit combo1{Keys::kByteMin.name}, combo2{Keys::kByteMax.name};
   FakeText text1{Keys::kSizeMin.name}, text2{Keys::kSizeMax.name};
-  FakeCheck check1{Keys::kFlrReadOnly.name}, check2{Keys::kFlrHidden.name}, check3{Keys::kFlrSystem.name, 1};
+  FakeCheck check1{Keys::kFlrReadOnly.name}, check2{Keys::kFlrHidden.name},
+      check3{Keys::kFlrSystem.name, 1};
   FakeList list1{Keys::kNoDir.name};
   FakeText text3{Keys::kNoName.name};
 
@@ -91,7 +92,8 @@ class SettingsStore : public testing::Test {
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(tree.Root())) {
-      if (entry.path().filename() != "quillmo.ini") names.push_back(entry.path().filename().string());
+      if (entry.path().filename() != "quillmo.ini")
+        names.push_back(entry.path().filename().string());
     }
     return names;
   }

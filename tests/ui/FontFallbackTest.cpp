@@ -37,8 +37,9 @@ TEST(FontFallback, HangulAndEmojiComeFromFontsThatHaveThem) {
     const char* family;
     const char* ipa;
   };
-  for (const Case& face : {Case{"ＭＳ Ｐゴシック", "IPAPGothic"}, Case{"MS UI Gothic", "IPAPGothic"},
-                           Case{"ＭＳ ゴシック", "IPAGothic"}}) {
+  for (const Case& face :
+       {Case{"ＭＳ Ｐゴシック", "IPAPGothic"}, Case{"MS UI Gothic", "IPAPGothic"},
+        Case{"ＭＳ ゴシック", "IPAGothic"}}) {
     const QString family = QString::fromUtf8(face.family);
     const Drawn japanese = Draw(family, QStringLiteral("フォルダ Folder"));
     EXPECT_EQ(japanese.families.join(QLatin1Char(',')).toLower().toStdString(),
@@ -49,11 +50,14 @@ TEST(FontFallback, HangulAndEmojiComeFromFontsThatHaveThem) {
     // Both fonts are in the packages the set-up installs and the package recommends.
     for (const auto& [text, fallback] :
          {std::pair{QStringLiteral("한국어 폴더"), QStringLiteral("Noto Sans CJK JP")},
-          std::pair{QString::fromUtf8("写真 \U0001F4C1 2024"), QStringLiteral("Noto Color Emoji")}}) {
+          std::pair{QString::fromUtf8("写真 \U0001F4C1 2024"),
+                    QStringLiteral("Noto Color Emoji")}}) {
       const Drawn drawn = Draw(family, text);
       const std::string used = drawn.families.join(QLatin1Char(',')).toStdString();
-      EXPECT_EQ(drawn.missing, 0) << face.family << " draws boxes for " << text.toStdString() << " in " << used;
-      EXPECT_TRUE(drawn.families.contains(fallback)) << face.family << ": " << text.toStdString() << " in " << used;
+      EXPECT_EQ(drawn.missing, 0) << face.family << " draws boxes for " << text.toStdString()
+                                  << " in " << used;
+      EXPECT_TRUE(drawn.families.contains(fallback))
+          << face.family << ": " << text.toStdString() << " in " << used;
     }
   }
 }

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/PaintedSelection.h"
 #include "platform/list/ListView.h"
 #include "platform/qt/ListViewWidget.h"
+#include "ui/PaintedSelection.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ class ListViewWidgetKeys : public ::testing::Test {
     list->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
     list->setFocus();
-    list->selectionModel()->setCurrentIndex(list->model()->index(100, 1),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->selectionModel()->setCurrentIndex(
+        list->model()->index(100, 1),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
   int CurrentRow() const { return list->currentIndex().row(); }

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/PaintedSelection.h"
 #include "platform/list/ListView.h"
+#include "ui/PaintedSelection.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ std::vector<int> StoreSelection(const ListView& store) {
 // The rows the view paints as selected; every row of these short lists is in sight.
 std::vector<int> ViewSelection(ListViewWidget& list) {
   const testsupport::PaintedRows painted = testsupport::PaintedSelection(list);
-  EXPECT_EQ(static_cast<int>(painted.inSight.size()), list.model()->rowCount()) << "rows out of sight";
+  EXPECT_EQ(static_cast<int>(painted.inSight.size()), list.model()->rowCount())
+      << "rows out of sight";
   return painted.selected;
 }
 
@@ -79,9 +80,7 @@ class ListViewWidgetTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
 
-  QPoint RowPoint(int row) const {
-    return list->visualRect(list->model()->index(row, 0)).center();
-  }
+  QPoint RowPoint(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
   void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(row));
   }

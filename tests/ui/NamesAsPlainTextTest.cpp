@@ -33,7 +33,8 @@ ShownMessage Shown(QWidget* dialog) {
   if (box == nullptr) return shown;
   auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   shown.text = box->text();
-  shown.plain = box->textFormat() == Qt::PlainText && label != nullptr && label->textFormat() == Qt::PlainText;
+  shown.plain = box->textFormat() == Qt::PlainText && label != nullptr &&
+                label->textFormat() == Qt::PlainText;
   return shown;
 }
 
@@ -110,7 +111,8 @@ TEST_F(NamesAsPlainText, FailureReportsAndSettingsMessagesAreShownAsPlainText) {
     fixtures::PressButton(dialog, QMessageBox::Ok);
   };
   fixtures::AnswerNextModal(tell);
-  prompts.ReportFailures(engine::FailedOperation::Delete, {{"/t/<u>u", "/t/<u>u/<s>x", "<b>なぜ</b>"}});
+  prompts.ReportFailures(engine::FailedOperation::Delete,
+                         {{"/t/<u>u", "/t/<u>u/<s>x", "<b>なぜ</b>"}});
   fixtures::AnswerNextModal(tell);
   settings::ShowSettingsFailure(window.get(), {settings::SettingsFileFailure::Operation::kRead,
                                                "/t/<i>quillmo.ini", "<b>reason</b>"});
@@ -118,7 +120,8 @@ TEST_F(NamesAsPlainText, FailureReportsAndSettingsMessagesAreShownAsPlainText) {
   ASSERT_EQ(told.size(), 2u);
   EXPECT_TRUE(told[0].text.contains(QStringLiteral("/t/<u>u/<s>x"))) << told[0].text.toStdString();
   EXPECT_TRUE(told[0].text.contains(QStringLiteral("<b>なぜ</b>"))) << told[0].text.toStdString();
-  EXPECT_TRUE(told[1].text.contains(QStringLiteral("/t/<i>quillmo.ini"))) << told[1].text.toStdString();
+  EXPECT_TRUE(told[1].text.contains(QStringLiteral("/t/<i>quillmo.ini")))
+      << told[1].text.toStdString();
   for (const ShownMessage& message : told) EXPECT_TRUE(message.plain) << message.text.toStdString();
 }
 
@@ -128,7 +131,8 @@ TEST_F(NamesAsPlainText, EveryLabelOfEveryFormIsPlainText) {
   ui::frmDelFolder question(window.get());
   ui::frmAttribute attribute(window.get());
   ui::frmAbout about(window.get());
-  const std::vector<QWidget*> forms = {window.get(), window->OptionsForm, &confirm, &question, &attribute, &about};
+  const std::vector<QWidget*> forms = {window.get(), window->OptionsForm, &confirm,
+                                       &question,    &attribute,          &about};
   int labels = 0;
   for (QWidget* form : forms) {
     for (QLabel* label : form->findChildren<QLabel*>()) {

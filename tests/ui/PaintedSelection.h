@@ -1,7 +1,8 @@
 #pragma once
 // What the folder list shows as selected, read from its painted pixels: a row counts as
 // selected when most of the line through the middle of its leftmost cell in sight (text,
-// focus frame and all) has the highlight colour. Only rows in sight are painted; the others are left out.
+// focus frame and all) has the highlight colour. Only rows in sight are painted; the others are
+// left out.
 #include <QCoreApplication>
 #include <QImage>
 #include <QPalette>

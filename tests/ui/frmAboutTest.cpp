@@ -65,9 +65,9 @@ TEST(frmAbout, TextsOnLoad) {
   frmAbout dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Quillmoのﾊﾞｰｼﾞｮﾝ情報"));
   EXPECT_EQ(dialog.lblTitle->text(), QStringLiteral("Quillmo"));
-  EXPECT_EQ(dialog.lblVersion->text(),
-            frmAbout::VersionText(QUILLMO_VERSION_MAJOR, QUILLMO_VERSION_MINOR,
-                                  QUILLMO_VERSION_PATCH));
+  EXPECT_EQ(
+      dialog.lblVersion->text(),
+      frmAbout::VersionText(QUILLMO_VERSION_MAJOR, QUILLMO_VERSION_MINOR, QUILLMO_VERSION_PATCH));
   EXPECT_EQ(dialog.cmdOK->text(), QStringLiteral("OK"));
   EXPECT_TRUE(dialog.cmdOK->isDefault());
   EXPECT_EQ(dialog.cmdSysInfo->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
@@ -200,13 +200,13 @@ TEST_P(frmAboutUnavailable, ShowsTheMessageAndStaysOpen) {
   EXPECT_TRUE(dialog.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, frmAboutUnavailable,
-    ::testing::Values(UnavailableCase{"NoToolInstalled", nullptr},
-                      // Found on PATH, but no program the system can start.
-                      UnavailableCase{"ToolCannotStart", "this is not a program\n"}),
-    [](const ::testing::TestParamInfo<UnavailableCase>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, frmAboutUnavailable,
+                         ::testing::Values(UnavailableCase{"NoToolInstalled", nullptr},
+                                           // Found on PATH, but no program the system can start.
+                                           UnavailableCase{"ToolCannotStart",
+                                                           "this is not a program\n"}),
+                         [](const ::testing::TestParamInfo<UnavailableCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -37,13 +37,15 @@ class frmAttributeTest : public DialogEngineFixture {};
 TEST_F(frmAttributeTest, LooksAsDesigned) {
   frmAttribute dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("フォルダ属性の変更"));
-  EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
-                                       Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(dialog.windowFlags() &
+               (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(dialog.windowType(), Qt::Dialog);
   EXPECT_NE(dialog.minimumSize(), dialog.maximumSize()) << "the frame is resizable";
   EXPECT_EQ(dialog.size(), QSize(TwipsToPixels(5355), TwipsToPixels(2895)));
 
-  EXPECT_EQ(dialog.Label1->text(), QStringLiteral("現在、選択されている 0個のフォルダの属性を変更します"));
+  EXPECT_EQ(dialog.Label1->text(),
+            QStringLiteral("現在、選択されている 0個のフォルダの属性を変更します"));
   EXPECT_EQ(dialog.Label1->pos(), Twips(240, 210, 0, 0).topLeft());
   EXPECT_EQ(dialog.Frame1->title(), QStringLiteral("属性変更の設定値"));
   EXPECT_EQ(dialog.Frame1->geometry(), Twips(240, 592, 2655, 510));
@@ -96,11 +98,13 @@ TEST_F(frmAttributeTest, SetItemCountsTheSelection) {
   frmAttribute dialog;
   dialog.SetItem(&view);
   EXPECT_EQ(dialog.wfv, &view);
-  EXPECT_EQ(dialog.Label1->text(), QStringLiteral("現在、選択されている 5個のフォルダの属性を変更します"));
+  EXPECT_EQ(dialog.Label1->text(),
+            QStringLiteral("現在、選択されている 5個のフォルダの属性を変更します"));
   EXPECT_EQ(dialog.Label1->size(), dialog.Label1->sizeHint());
   list.SetAllSelected(false);
   dialog.SetItem(&view);
-  EXPECT_EQ(dialog.Label1->text(), QStringLiteral("現在、選択されている 0個のフォルダの属性を変更します"));
+  EXPECT_EQ(dialog.Label1->text(),
+            QStringLiteral("現在、選択されている 0個のフォルダの属性を変更します"));
 }
 
 // The focus starts on the selected direction; Tab goes on through the boxes from the bottom
@@ -158,75 +162,76 @@ TEST_P(frmAttributeAnswers, ActOnTheSelectedFolders) {
 
 void Tick(QCheckBox* box) { box->click(); }
 
-INSTANTIATE_TEST_SUITE_P(
-    frmAttribute, frmAttributeAnswers,
-    ::testing::Values(
-        // 外す with 隠し and システム: the folder stays read-only only.
-        OkCase{"RemoveHiddenAndSystem", 0555, "0x6",
-               [](frmAttribute* d) {
-                 d->Option2->click();
-                 Tick(d->Check1);
-                 Tick(d->Check3);
-                 d->Command2->click();
-               },
-               0555, ""},
-        OkCase{"AddNothing", 0755, "0x20", [](frmAttribute* d) { d->Command2->click(); }, 0755,
-               "0x20"},
-        OkCase{"AddAllKeepsOtherBits", 0755, "0x20",
-               [](frmAttribute* d) {
-                 Tick(d->Check1);
-                 Tick(d->Check2);
-                 Tick(d->Check3);
-                 d->Command2->click();
-               },
-               0555, "0x26"},
-        // Enter on a check box or an option button presses OK.
-        OkCase{"EnterOnCheckBox", 0755, "",
-               [](frmAttribute* d) {
-                 Tick(d->Check2);
-                 d->Check2->setFocus();
-                 QTest::keyClick(d->Check2, Qt::Key_Return);
-               },
-               0555, ""},
-        OkCase{"EnterOnOptionButton", 0555, "0x2",
-               [](frmAttribute* d) {
-                 Tick(d->Check2);
-                 Tick(d->Check1);
-                 d->Option2->click();
-                 d->Option2->setFocus();
-                 QTest::keyClick(d->Option2, Qt::Key_Enter);
-               },
-               0755, ""},
-        OkCase{"EnterAtOpening", 0755, "",
-               [](frmAttribute* d) {
-                 Tick(d->Check1);
-                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-               },
-               0755, "0x2"},
-        OkCase{"CancelChangesNothing", 0755, "",
-               [](frmAttribute* d) {
-                 Tick(d->Check1);
-                 Tick(d->Check2);
-                 d->Command1->click();
-               },
-               0755, ""},
-        OkCase{"EscapeChangesNothing", 0555, "0x6",
-               [](frmAttribute* d) {
-                 d->Option2->click();
-                 Tick(d->Check1);
-                 Tick(d->Check2);
-                 Tick(d->Check3);
-                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-               },
-               0555, "0x6"},
-        OkCase{"CloseRequestChangesNothing", 0755, "",
-               [](frmAttribute* d) {
-                 Tick(d->Check3);
-                 QCloseEvent request;
-                 QApplication::sendEvent(d, &request);
-               },
-               0755, ""}),
-    [](const ::testing::TestParamInfo<OkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(frmAttribute, frmAttributeAnswers,
+                         ::testing::Values(
+                             // 外す with 隠し and システム: the folder stays read-only only.
+                             OkCase{"RemoveHiddenAndSystem", 0555, "0x6",
+                                    [](frmAttribute* d) {
+                                      d->Option2->click();
+                                      Tick(d->Check1);
+                                      Tick(d->Check3);
+                                      d->Command2->click();
+                                    },
+                                    0555, ""},
+                             OkCase{"AddNothing", 0755, "0x20",
+                                    [](frmAttribute* d) { d->Command2->click(); }, 0755, "0x20"},
+                             OkCase{"AddAllKeepsOtherBits", 0755, "0x20",
+                                    [](frmAttribute* d) {
+                                      Tick(d->Check1);
+                                      Tick(d->Check2);
+                                      Tick(d->Check3);
+                                      d->Command2->click();
+                                    },
+                                    0555, "0x26"},
+                             // Enter on a check box or an option button presses OK.
+                             OkCase{"EnterOnCheckBox", 0755, "",
+                                    [](frmAttribute* d) {
+                                      Tick(d->Check2);
+                                      d->Check2->setFocus();
+                                      QTest::keyClick(d->Check2, Qt::Key_Return);
+                                    },
+                                    0555, ""},
+                             OkCase{"EnterOnOptionButton", 0555, "0x2",
+                                    [](frmAttribute* d) {
+                                      Tick(d->Check2);
+                                      Tick(d->Check1);
+                                      d->Option2->click();
+                                      d->Option2->setFocus();
+                                      QTest::keyClick(d->Option2, Qt::Key_Enter);
+                                    },
+                                    0755, ""},
+                             OkCase{"EnterAtOpening", 0755, "",
+                                    [](frmAttribute* d) {
+                                      Tick(d->Check1);
+                                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                                    },
+                                    0755, "0x2"},
+                             OkCase{"CancelChangesNothing", 0755, "",
+                                    [](frmAttribute* d) {
+                                      Tick(d->Check1);
+                                      Tick(d->Check2);
+                                      d->Command1->click();
+                                    },
+                                    0755, ""},
+                             OkCase{"EscapeChangesNothing", 0555, "0x6",
+                                    [](frmAttribute* d) {
+                                      d->Option2->click();
+                                      Tick(d->Check1);
+                                      Tick(d->Check2);
+                                      Tick(d->Check3);
+                                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                                    },
+                                    0555, "0x6"},
+                             OkCase{"CloseRequestChangesNothing", 0755, "",
+                                    [](frmAttribute* d) {
+                                      Tick(d->Check3);
+                                      QCloseEvent request;
+                                      QApplication::sendEvent(d, &request);
+                                    },
+                                    0755, ""}),
+                         [](const ::testing::TestParamInfo<OkCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A new dialog every time: whatever was chosen before, it opens clear with 付け加える.
 TEST_F(frmAttributeTest, ReopenedDialogStartsClear) {
@@ -285,7 +290,8 @@ TEST_F(frmAttributeTest, FailureIsToldInOneMessage) {
   EXPECT_EQ(tree.DosAttrib("B"), "");
   EXPECT_EQ(title, QStringLiteral("Quillmo"));
   EXPECT_EQ(icon, QMessageBox::Warning);
-  EXPECT_TRUE(text.startsWith(QStringLiteral("次のフォルダの属性を変更できませんでした。"))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("次のフォルダの属性を変更できませんでした。")))
+      << text.toStdString();
   EXPECT_TRUE(text.contains(platform::ToQt(tree.Path(".hidden-by-name")))) << text.toStdString();
   EXPECT_TRUE(text.contains(platform::ToQt(tree.Path("V")))) << text.toStdString();
   EXPECT_FALSE(text.contains(platform::ToQt(tree.Path("B")))) << text.toStdString();

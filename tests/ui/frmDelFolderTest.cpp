@@ -38,9 +38,8 @@ class frmDelFolderTest : public DialogEngineFixture {
   }
   // Arms "yes" for the delete confirmation.
   static void ConfirmYes() {
-    fixtures::AnswerNextModal([](QWidget* dialog) {
-      static_cast<ui::frmDelMsgDlg*>(dialog)->Command1->click();
-    });
+    fixtures::AnswerNextModal(
+        [](QWidget* dialog) { static_cast<ui::frmDelMsgDlg*>(dialog)->Command1->click(); });
   }
   // Arms an answer to the next question, recording its first line and the focus at showing.
   void Answer(std::function<void(frmDelFolder*)> how) {
@@ -79,14 +78,16 @@ TEST_F(frmDelFolderTest, SetFLPreparesTheTexts) {
   EXPECT_EQ(dialog.Str1, QStringLiteral("フォルダ 'Temp' は システム フォルダです"));
   // Any name, shown unchanged between the apostrophes.
   dialog.SetFL(&view, 1, QStringLiteral("it's a  フォルダ"));
-  EXPECT_EQ(dialog.Str1, QStringLiteral("フォルダ 'it's a  フォルダ' は 読み取り専用 フォルダです"));
+  EXPECT_EQ(dialog.Str1,
+            QStringLiteral("フォルダ 'it's a  フォルダ' は 読み取り専用 フォルダです"));
 }
 
 TEST_F(frmDelFolderTest, LooksAsDesigned) {
   frmDelFolder dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("選択フォルダの削除"));
-  EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
-                                       Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(dialog.windowFlags() &
+               (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(dialog.windowType(), Qt::Dialog);
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   EXPECT_EQ(dialog.size(), QSize(TwipsToPixels(7215), TwipsToPixels(1650)));
@@ -207,7 +208,9 @@ const auto kEnterAtShow = [](frmDelFolder* q) {
   q->Command2->setFocus();
   QTest::keyClick(q->Command2, Qt::Key_Return);
 };
-const auto kEscape = [](frmDelFolder*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+const auto kEscape = [](frmDelFolder*) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+};
 const auto kCloseRequest = [](frmDelFolder* q) {
   QCloseEvent request;
   QApplication::sendEvent(q, &request);

@@ -41,7 +41,8 @@ TEST_F(frmDelFromMainWindow, DeleteButtonAsksDeletesAndCounts) {
   fixtures::AnswerNextModal([&](QWidget* dialog) {
     auto* question = qobject_cast<ui::frmDelFolder*>(dialog);
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->Label1->text(), QStringLiteral("フォルダ 'D' は 読み取り専用 フォルダです"));
+    EXPECT_EQ(question->Label1->text(),
+              QStringLiteral("フォルダ 'D' は 読み取り専用 フォルダです"));
     question->Command1->click();
   });
   window->Command3->click();

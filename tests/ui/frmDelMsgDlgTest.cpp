@@ -43,8 +43,10 @@ TEST_F(frmDelMsgDlgTest, LooksAsDesigned) {
 
   EXPECT_EQ(dialog.Image1->geometry().topLeft(), Twips(236, 225, 0, 0).topLeft());
   EXPECT_EQ(dialog.Image1->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
-  EXPECT_EQ(dialog.Label1->text(), QStringLiteral("フォルダに含まれるすべてのファイルとフォルダも"));
-  EXPECT_EQ(dialog.Label2->text(), QStringLiteral("同時にハードディスク内から消去されてしまいます"));
+  EXPECT_EQ(dialog.Label1->text(),
+            QStringLiteral("フォルダに含まれるすべてのファイルとフォルダも"));
+  EXPECT_EQ(dialog.Label2->text(),
+            QStringLiteral("同時にハードディスク内から消去されてしまいます"));
   EXPECT_EQ(dialog.Label1->font().family(), QStringLiteral("ＭＳ ゴシック"));
   EXPECT_EQ(dialog.Label1->font().pointSizeF(), 9.0);
   // Labels size themselves to their text from their designed corner.
@@ -63,8 +65,10 @@ TEST_F(frmDelMsgDlgTest, LooksAsDesigned) {
   EXPECT_TRUE(dialog.Command2->isDefault());
   EXPECT_FALSE(dialog.Command1->isDefault());
 
-  EXPECT_EQ(frmDelMsgDlg::CountQuestion(3), QStringLiteral("選択されている 3個 のフォルダを削除しますか？"));
-  EXPECT_EQ(frmDelMsgDlg::CountQuestion(1234), QStringLiteral("選択されている 1234個 のフォルダを削除しますか？"));
+  EXPECT_EQ(frmDelMsgDlg::CountQuestion(3),
+            QStringLiteral("選択されている 3個 のフォルダを削除しますか？"));
+  EXPECT_EQ(frmDelMsgDlg::CountQuestion(1234),
+            QStringLiteral("選択されている 1234個 のフォルダを削除しますか？"));
 }
 
 // The count is taken when the dialog is shown, from the engine in wflv.
@@ -162,12 +166,14 @@ TEST_F(frmDelMsgDlgTest, ButtonsWriteTheAnswerAndEveryShowingBeeps) {
   QObject::connect(&dialog, &frmDelMsgDlg::Beeped, [&] { ++beeps; });
 
   view.YesNoFlg = 0;
-  fixtures::AnswerNextModal([](QWidget* shown) { static_cast<frmDelMsgDlg*>(shown)->Command1->click(); });
+  fixtures::AnswerNextModal(
+      [](QWidget* shown) { static_cast<frmDelMsgDlg*>(shown)->Command1->click(); });
   dialog.exec();
   EXPECT_EQ(view.YesNoFlg, 1);
   EXPECT_EQ(beeps, 1);
 
-  fixtures::AnswerNextModal([](QWidget* shown) { static_cast<frmDelMsgDlg*>(shown)->Command2->click(); });
+  fixtures::AnswerNextModal(
+      [](QWidget* shown) { static_cast<frmDelMsgDlg*>(shown)->Command2->click(); });
   dialog.exec();
   EXPECT_EQ(view.YesNoFlg, 2);
   EXPECT_EQ(beeps, 2);
@@ -179,9 +185,8 @@ TEST_F(frmDelMsgDlgTest, FolderThatCannotBeDeletedIsToldInOneMessage) {
   Entry("locked/X", true);
   Entry("Y", true);
   tree.Chmod("locked", 0555);
-  fixtures::AnswerNextModal([](QWidget* dialog) {
-    static_cast<frmDelMsgDlg*>(dialog)->Command1->click();
-  });
+  fixtures::AnswerNextModal(
+      [](QWidget* dialog) { static_cast<frmDelMsgDlg*>(dialog)->Command1->click(); });
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int listedWhileShown = -1;
@@ -201,7 +206,8 @@ TEST_F(frmDelMsgDlgTest, FolderThatCannotBeDeletedIsToldInOneMessage) {
   EXPECT_TRUE(OnDisk("locked/X"));
   EXPECT_EQ(title, QStringLiteral("Quillmo"));
   EXPECT_EQ(icon, QMessageBox::Warning);
-  EXPECT_TRUE(text.startsWith(QStringLiteral("次のフォルダは削除できませんでした。"))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("次のフォルダは削除できませんでした。")))
+      << text.toStdString();
   EXPECT_TRUE(text.contains(platform::ToQt(tree.Path("locked/X")))) << text.toStdString();
   EXPECT_FALSE(text.contains(platform::ToQt(tree.Path("Y")))) << text.toStdString();
   // The list had already followed the disk when the message came.

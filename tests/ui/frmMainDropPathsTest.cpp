@@ -22,7 +22,8 @@ class WorkingDirectory {
     if (::chdir(path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path;
   }
   ~WorkingDirectory() {
-    if (!saved_.empty() && ::chdir(saved_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << saved_;
+    if (!saved_.empty() && ::chdir(saved_.c_str()) != 0)
+      ADD_FAILURE() << "cannot go back to " << saved_;
   }
 
  private:
@@ -46,8 +47,10 @@ TEST_F(frmMainDropPaths, RelativeAndDottedFileUrlsAddNothingAndTheWorkingDirecto
       {QUrl(QStringLiteral("file:.")), QStringLiteral(".")},
       {QUrl(QStringLiteral("file:sub")), QStringLiteral("sub")},
       {QUrl(QStringLiteral("file:./sub/..")), QStringLiteral("./sub/..")},
-      {QUrl(QStringLiteral("file://") + work + QStringLiteral("/./sub")), work + QStringLiteral("/./sub")},
-      {QUrl(QStringLiteral("file://") + work + QStringLiteral("/sub/..")), work + QStringLiteral("/sub/..")},
+      {QUrl(QStringLiteral("file://") + work + QStringLiteral("/./sub")),
+       work + QStringLiteral("/./sub")},
+      {QUrl(QStringLiteral("file://") + work + QStringLiteral("/sub/..")),
+       work + QStringLiteral("/sub/..")},
   };
   QList<QUrl> urls;
   for (const Case& c : cases) {
@@ -68,7 +71,8 @@ TEST_F(frmMainDropPaths, RelativeAndDottedFileUrlsAddNothingAndTheWorkingDirecto
 
   // Deleting what is listed cannot reach the working directory: nothing of it is listed.
   window->ListItems().SetSelected(1, true);
-  fixtures::AnswerNextModal([](QWidget* dialog) { fixtures::PressButton(dialog, QStringLiteral("はい(Y)")); });
+  fixtures::AnswerNextModal(
+      [](QWidget* dialog) { fixtures::PressButton(dialog, QStringLiteral("はい(Y)")); });
   window->Command3->click();
   EXPECT_FALSE(std::filesystem::exists(dragged));
   EXPECT_TRUE(std::filesystem::is_directory(tree.Path("work/sub/deeper")));

@@ -66,11 +66,11 @@ TEST_F(frmMainMenu, MenuBarShowsFourMenusAndKeepsThePopUpOutOfSight) {
 
   EXPECT_EQ(ItemsOf(window->mn_1),
             (std::vector<std::string>{"mn_add:フォルダ追加(&A)", "mn_end:終了(&E)"}));
-  EXPECT_EQ(ItemsOf(window->mn_2),
-            (std::vector<std::string>{"mn_remove:リストから削除(&R)", "mn_clear:リストをクリア(&C)",
-                                      "mn1", "mn_delete:フォルダを削除(&D)",
-                                      "mn_trash:ごみ箱へ移動(&G)", "mn2",
-                                      "mn_allselect:全て選択(&A)"}));
+  EXPECT_EQ(
+      ItemsOf(window->mn_2),
+      (std::vector<std::string>{"mn_remove:リストから削除(&R)", "mn_clear:リストをクリア(&C)",
+                                "mn1", "mn_delete:フォルダを削除(&D)", "mn_trash:ごみ箱へ移動(&G)",
+                                "mn2", "mn_allselect:全て選択(&A)"}));
   EXPECT_EQ(ItemsOf(window->mn_3), (std::vector<std::string>{"mn_attribute:フォルダ属性の変更(&Z)",
                                                              "mn_option:オプション(&O)"}));
   EXPECT_EQ(ItemsOf(window->mn_4),
@@ -78,10 +78,9 @@ TEST_F(frmMainMenu, MenuBarShowsFourMenusAndKeepsThePopUpOutOfSight) {
   EXPECT_EQ(ItemsOf(window->mn_pop),
             (std::vector<std::string>{
                 "mn_pop_open:フォルダを開く", "mn_pop_copypath:パスをコピー",
-                "mn_pop_attribute:フォルダ属性の変更", "mn3",
-                "mn_pop_remove:リストから削除", "mn_pop_clear:リストをクリア", "mn4",
-                "mn_pop_delete:フォルダを削除", "mn_pop_trash:ごみ箱へ移動", "mn5",
-                "mn_pop_allselect:全て選択"}));
+                "mn_pop_attribute:フォルダ属性の変更", "mn3", "mn_pop_remove:リストから削除",
+                "mn_pop_clear:リストをクリア", "mn4", "mn_pop_delete:フォルダを削除",
+                "mn_pop_trash:ごみ箱へ移動", "mn5", "mn_pop_allselect:全て選択"}));
 }
 
 // The enabling is decided as the menu opens, from the list's item count at that moment.
@@ -89,8 +88,8 @@ TEST_F(frmMainMenu, EditAndToolItemsFollowTheListEachTimeTheMenuOpens) {
   auto expectEnabled = [this](bool entries) {
     QMenu* edit = OpenByKey(Qt::Key_E);
     ASSERT_EQ(edit, window->mn_2);
-    for (QAction* item : {window->mn_remove, window->mn_clear, window->mn_delete,
-                          window->mn_trash, window->mn_allselect}) {
+    for (QAction* item : {window->mn_remove, window->mn_clear, window->mn_delete, window->mn_trash,
+                          window->mn_allselect}) {
       EXPECT_EQ(item->isEnabled(), entries) << item->objectName().toStdString();
     }
     CloseMenus();

@@ -65,7 +65,7 @@ class frmMainProgress : public MainWindowFixture {
   bool uncut = true;
   bool onTop = true;
   bool overStatusBar = false;
-  std::vector<int> values;             // every value the bar took
+  std::vector<int> values;  // every value the bar took
 };
 
 TEST_F(frmMainProgress, ShowsTheShareWalkedReachesAHundredAndHidesWhenTheAddEnds) {
@@ -94,7 +94,8 @@ TEST_F(frmMainProgress, ShowsTheShareWalkedReachesAHundredAndHidesWhenTheAddEnds
   const QAbstractItemModel* model = window->ListView1->model();
   ASSERT_EQ(model->rowCount(), 40);
   for (int row = 0; row < 40; ++row)
-    EXPECT_EQ(model->index(row, 2).data().toString().toStdString(), paths[static_cast<std::size_t>(row)]);
+    EXPECT_EQ(model->index(row, 2).data().toString().toStdString(),
+              paths[static_cast<std::size_t>(row)]);
   EXPECT_EQ(Keys(), paths);
 }
 

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <QHeaderView>
+#include <QRadioButton>
 #include <algorithm>
 #include <cstdio>
-#include <QRadioButton>
 
 #include "fixtures/ScratchMount.h"
 #include "frmMainFixture.h"
@@ -25,9 +25,9 @@ TEST_F(frmMainSortingLargeSizes, SizesOfSeventeenDigitsAndMoreSortAsNumbers) {
     std::uint64_t bytes;
   };
   const Sparse files[] = {
-      {"disk/top/p9", 9ull << 50},                // 10,133,099,161,583,616: 17 digits
-      {"disk/top/p8", 8ull << 50},                // 9,007,199,254,740,992: 16 digits
-      {"disk/top/e8", (1ull << 63) - 1},          // 19 digits
+      {"disk/top/p9", 9ull << 50},        // 10,133,099,161,583,616: 17 digits
+      {"disk/top/p8", 8ull << 50},        // 9,007,199,254,740,992: 16 digits
+      {"disk/top/e8", (1ull << 63) - 1},  // 19 digits
       {"disk/top/small", 900},
   };
   for (const Sparse& f : files) {
@@ -53,8 +53,9 @@ TEST_F(frmMainSortingLargeSizes, SizesOfSeventeenDigitsAndMoreSortAsNumbers) {
                                               tree.Path("disk/top")};
   clickSizeColumn();
   EXPECT_EQ(Keys(), ascending);
-  EXPECT_EQ(Sizes(), (std::vector<std::string>{"900", "9,007,199,254,740,992", "10,133,099,161,583,616",
-                                                "9,223,372,036,854,775,808", "9,242,512,335,271,100,416"}));
+  EXPECT_EQ(Sizes(),
+            (std::vector<std::string>{"900", "9,007,199,254,740,992", "10,133,099,161,583,616",
+                                      "9,223,372,036,854,775,808", "9,242,512,335,271,100,416"}));
   clickSizeColumn();
   EXPECT_EQ(Keys(), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 

@@ -46,8 +46,8 @@ TEST_F(frmMainStartup, StartsIdleWithCountZeroWholeSubtreeModeAndTheDefaultSetti
 
   // The commands, menus and dialogs find the controls by their designed names.
   for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
-                           "Frame1", "Frame2", "Option1_0", "Option1_1", "Option1_2",
-                           "ListView1", "StatusBar1", "ProgressBar1", "Line1"}) {
+                           "Frame1", "Frame2", "Option1_0", "Option1_1", "Option1_2", "ListView1",
+                           "StatusBar1", "ProgressBar1", "Line1"}) {
     EXPECT_NE(window->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
   }
   // Every button shows a picture.
@@ -62,9 +62,10 @@ TEST_F(frmMainStartup, LoadsAnExistingSettingsFileIntoTheMapTheAddsRead) {
   window.reset();
   QFile file(QString::fromStdString(settingsFile));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write("\"byte_min\",0\r\n\"byte_max\",0\r\n\"size_min\",\"\"\r\n\"size_max\",\"\"\r\n"
-             "\"flr_readonly\",0\r\n\"flr_hidden\",0\r\n\"flr_system\",0\r\n\"nodir\",\"\"\r\n"
-             "\"noname\",\"skip\"\r\n");
+  file.write(
+      "\"byte_min\",0\r\n\"byte_max\",0\r\n\"size_min\",\"\"\r\n\"size_max\",\"\"\r\n"
+      "\"flr_readonly\",0\r\n\"flr_hidden\",0\r\n\"flr_system\",0\r\n\"nodir\",\"\"\r\n"
+      "\"noname\",\"skip\"\r\n");
   file.close();
   window = std::make_unique<ui::frmMain>(QString::fromStdString(settingsFile));
   window->show();

@@ -51,8 +51,9 @@ struct FileValues {
       return "\"" + std::string(key) + "\"," + std::to_string(value) + "\r\n";
     };
     return number("byte_min", byteMin) + number("byte_max", byteMax) + text("size_min", sizeMin) +
-           text("size_max", sizeMax) + number("flr_readonly", readOnly) + number("flr_hidden", hidden) +
-           number("flr_system", system) + text("nodir", nodir) + text("noname", noname);
+           text("size_max", sizeMax) + number("flr_readonly", readOnly) +
+           number("flr_hidden", hidden) + number("flr_system", system) + text("nodir", nodir) +
+           text("noname", noname);
   }
 };
 

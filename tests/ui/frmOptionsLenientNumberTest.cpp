@@ -22,7 +22,7 @@ TEST(LenientNumber, ReadsTheNumberAtTheStartOfTheText) {
   const Reading cases[] = {
       {"10", 10},
       {"1.5", 1.5},
-      {"1,000", 1},  // the thousands separator ends the number
+      {"1,000", 1},     // the thousands separator ends the number
       {"1 000", 1000},  // blanks, tabs and line feeds are dropped wherever they stand
       {" \t1\n2 ", 12},
       {"12abc", 12},
@@ -53,8 +53,10 @@ TEST(LenientNumber, ReadsTheNumberAtTheStartOfTheText) {
       {"1.2.3", 1.2},
       {"\xEF\xBC\x91\xEF\xBC\x90", 0},  // full-width １０ from an input method: no digits
       {"1\xEF\xBC\x90", 1},             // 1０
-      {"\xE3\x80\x80" "1", 0},          // a full-width blank is not dropped
-      {"1e400", kInf},                  // beyond a double: infinity
+      {"\xE3\x80\x80"
+       "1",
+       0},              // a full-width blank is not dropped
+      {"1e400", kInf},  // beyond a double: infinity
       {"-1e400", -kInf},
       {std::string(400, '9'), kInf},
       {"1e-400", 0},
@@ -74,18 +76,14 @@ struct Conversion {
 
 TEST(LenientNumber, FormatByteTurnsTheUnitIntoBytes) {
   const Conversion cases[] = {
-      {10, 1, 10},
-      {1.5, 2, 1500},
-      {2, 3, 2000000},
-      {10, 0, 0},   // "なし"
-      {10, -1, 0},  // nothing selected
-      {10, 4, 0},
-      {kInf, 0, 0},
-      {1e306, 3, kInf},  // the product beyond a double's range
+      {10, 1, 10},        {1.5, 2, 1500}, {2, 3, 2000000},  {10, 0, 0},  // "なし"
+      {10, -1, 0},                                                       // nothing selected
+      {10, 4, 0},         {kInf, 0, 0},   {1e306, 3, kInf},  // the product beyond a double's range
       {-1e306, 3, -kInf},
   };
   for (const Conversion& c : cases) {
-    EXPECT_EQ(ui::frmOptions::FormatByte(c.size, c.cIdx), c.bytes) << c.size << " in unit " << c.cIdx;
+    EXPECT_EQ(ui::frmOptions::FormatByte(c.size, c.cIdx), c.bytes)
+        << c.size << " in unit " << c.cIdx;
   }
 }
 

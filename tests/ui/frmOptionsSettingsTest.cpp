@@ -23,7 +23,8 @@ class OptionsSettings : public OptionsFixture {
     view.ListViewObject(&list);
     view.AddAllSubFolder(folder, store.Settings());
     std::vector<std::string> keys;
-    for (int position = 1; position <= list.Count(); ++position) keys.push_back(list.Item(position).key);
+    for (int position = 1; position <= list.Count(); ++position)
+      keys.push_back(list.Item(position).key);
     return keys;
   }
   std::string Value(const std::string& key) const {
@@ -34,7 +35,8 @@ class OptionsSettings : public OptionsFixture {
   }
   void SelectItem(int row) {
     QListWidget* list = form->List1();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
   }
 
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
@@ -135,7 +137,8 @@ TEST_F(OptionsSettings, ExcludedFolderPickedTwiceIsStoredTwiceAndKeepsItsSubtree
   Show([&] {
     AddExcludedFolderThroughPicker(skip);
     AddExcludedFolderThroughPicker(skip);
-    EXPECT_EQ(ExcludedFolders(), (QStringList{QString::fromStdString(skip), QString::fromStdString(skip)}));
+    EXPECT_EQ(ExcludedFolders(),
+              (QStringList{QString::fromStdString(skip), QString::fromStdString(skip)}));
     ClickOn(form->cmdOK());
   });
   FileValues saved;
@@ -151,14 +154,16 @@ TEST_F(OptionsSettings, ExcludedFolderPickedTwiceIsStoredTwiceAndKeepsItsSubtree
     EXPECT_EQ(ExcludedFolders().size(), 3);
     SelectItem(0);
     ClickOn(form->Command2());
-    EXPECT_EQ(ExcludedFolders(), (QStringList{QString::fromStdString(skip), QString::fromStdString(keep)}));
+    EXPECT_EQ(ExcludedFolders(),
+              (QStringList{QString::fromStdString(skip), QString::fromStdString(keep)}));
     // Nothing is left selected, so a second press removes no folder the user did not pick.
     EXPECT_TRUE(form->List1()->selectedItems().isEmpty());
     ClickOn(form->Command2());
     EXPECT_EQ(ExcludedFolders().size(), 2);
     ClickOn(form->cmdCancel());
   });
-  EXPECT_EQ(ExcludedFolders(), (QStringList{QString::fromStdString(skip), QString::fromStdString(skip)}));
+  EXPECT_EQ(ExcludedFolders(),
+            (QStringList{QString::fromStdString(skip), QString::fromStdString(skip)}));
   EXPECT_EQ(FileBytes(), saved.Bytes());
   EXPECT_EQ(AddAll(walk), (std::vector<std::string>{walk, keep}));
 }
@@ -175,7 +180,8 @@ TEST_F(OptionsSettings, NeitherEscapeNorEnterLeavesTheDialog) {
               EXPECT_TRUE(form->isVisible());
               EXPECT_EQ(FocusName(), QStringLiteral("Text3"));
               // Back to キャンセル by the keyboard; Enter presses the button with the focus.
-              for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+              for (int i = 0; i < 4; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
               EXPECT_EQ(FocusName(), QStringLiteral("cmdCancel"));
               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             }),

@@ -16,7 +16,8 @@ namespace {
 using platform::TwipsToPixels;
 
 QRect Twips(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+               TwipsToPixels(height));
 }
 
 using OptionsForm = OptionsFixture;
@@ -90,7 +91,8 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
     if (text.isEmpty()) text = c.widget->property("text").toString();
     EXPECT_EQ(text, c.text) << c.widget->objectName().toStdString();
   }
-  const QStringList units{QStringLiteral("なし"), QStringLiteral("Byte"), QStringLiteral("KB"), QStringLiteral("MB")};
+  const QStringList units{QStringLiteral("なし"), QStringLiteral("Byte"), QStringLiteral("KB"),
+                          QStringLiteral("MB")};
   for (QComboBox* combo : {form->Combo1(), form->Combo2()}) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -112,9 +114,11 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
       {3, QStringLiteral("最大"), 2745, 1485, {}, 0},
       {4, QStringLiteral("フォルダ名に以下の文字列を含むフォルダは追加しない:"), 180, 3510,
        QStringLiteral("ＭＳ Ｐゴシック"), 9.75},
-      {5, QStringLiteral("※複数の場合は , (ｶﾝﾏ)で区切る "), 180, 4050, QStringLiteral("ＭＳ ゴシック"), 8.25},
-      {7, QStringLiteral("以下のフォルダとフォルダに含まれる全てのサブフォルダはリストに追加しない:"), 180, 2100,
-       QStringLiteral("ＭＳ Ｐゴシック"), 9.75},
+      {5, QStringLiteral("※複数の場合は , (ｶﾝﾏ)で区切る "), 180, 4050,
+       QStringLiteral("ＭＳ ゴシック"), 8.25},
+      {7,
+       QStringLiteral("以下のフォルダとフォルダに含まれる全てのサブフォルダはリストに追加しない:"),
+       180, 2100, QStringLiteral("ＭＳ Ｐゴシック"), 9.75},
   };
   for (const LabelSpec& l : labels) {
     QLabel* label = form->Label(l.number);
@@ -122,15 +126,18 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
     EXPECT_EQ(label->objectName(), QStringLiteral("Label%1").arg(l.number));
     EXPECT_EQ(label->parentWidget(), page);
     EXPECT_EQ(label->text(), l.text) << "Label" << l.number;
-    EXPECT_EQ(label->pos(), QPoint(TwipsToPixels(l.left), TwipsToPixels(l.top))) << "Label" << l.number;
-    EXPECT_EQ(label->size(), label->sizeHint()) << "Label" << l.number << " sizes itself to its text";
+    EXPECT_EQ(label->pos(), QPoint(TwipsToPixels(l.left), TwipsToPixels(l.top)))
+        << "Label" << l.number;
+    EXPECT_EQ(label->size(), label->sizeHint())
+        << "Label" << l.number << " sizes itself to its text";
     const QString family = l.family.isEmpty() ? form->font().family() : l.family;
     EXPECT_EQ(label->font().family(), family) << "Label" << l.number;
     if (l.points > 0) {
       EXPECT_DOUBLE_EQ(label->font().pointSizeF(), l.points) << "Label" << l.number;
     }
   }
-  EXPECT_EQ(form->Label(5)->palette().color(QPalette::WindowText), SystemColour(QPalette::Highlight));
+  EXPECT_EQ(form->Label(5)->palette().color(QPalette::WindowText),
+            SystemColour(QPalette::Highlight));
 }
 
 TEST_F(OptionsForm, OptionControlsCarryTheirTagsAndTheFirstRunsDefaults) {
@@ -141,8 +148,8 @@ TEST_F(OptionsForm, OptionControlsCarryTheirTagsAndTheFirstRunsDefaults) {
     const char* tag;
   };
   const Tagged tagged[] = {
-      {form->Combo1(), "Combo1", "byte_min"}, {form->Combo2(), "Combo2", "byte_max"},
-      {form->Text1(), "Text1", "size_min"},   {form->Text2(), "Text2", "size_max"},
+      {form->Combo1(), "Combo1", "byte_min"},     {form->Combo2(), "Combo2", "byte_max"},
+      {form->Text1(), "Text1", "size_min"},       {form->Text2(), "Text2", "size_max"},
       {form->Check1(), "Check1", "flr_readonly"}, {form->Check2(), "Check2", "flr_hidden"},
       {form->Check3(), "Check3", "flr_system"},   {form->List1(), "List1", "nodir"},
       {form->Text3(), "Text3", "noname"},
@@ -169,8 +176,9 @@ TEST_F(OptionsForm, TabVisitsTheControlsInTheirOrder) {
     }
     ClickOn(form->cmdCancel());
   });
-  EXPECT_EQ(visited, (QStringList{"List1", "Command1", "Command2", "Text3", "Check2", "Check1", "Check3",
-                                  "cmdOK", "Text1", "Text2", "Combo1", "Combo2", "cmdCancel"}));
+  EXPECT_EQ(visited,
+            (QStringList{"List1", "Command1", "Command2", "Text3", "Check2", "Check1", "Check3",
+                         "cmdOK", "Text1", "Text2", "Combo1", "Combo2", "cmdCancel"}));
 }
 
 // --- Activation ---
@@ -306,30 +314,81 @@ TEST_F(OptionsSizeBoxes, UnitsAndLeavingKeepTheRangeConsistent) {
       {"KB as the minimum unit enables and moves the focus into the box", 0, "", 0, "",
        [this] { PickUnit(form->Combo1(), 2); }, 2, "", 0, "", "Text1"},
       {"emptied minimum in KB loses its unit", 2, "10", 3, "1",
-       [this] { TypeOver(form->Text1(), ""); PressTab(); }, 0, "", 3, "1", "Combo2"},
+       [this] {
+         TypeOver(form->Text1(), "");
+         PressTab();
+       },
+       0, "", 3, "1", "Combo2"},
       {"emptied maximum in MB loses its unit", 2, "10", 3, "1",
-       [this] { TypeOver(form->Text2(), ""); PressTab(); }, 2, "10", 0, "", "Combo1"},
+       [this] {
+         TypeOver(form->Text2(), "");
+         PressTab();
+       },
+       2, "10", 0, "", "Combo1"},
       {"2 MB minimum above 500 KB takes the maximum", 3, "2", 2, "500",
-       [this] { ClickOn(form->Text1()); PressTab(); }, 2, "500", 2, "500", "Combo2"},
+       [this] {
+         ClickOn(form->Text1());
+         PressTab();
+       },
+       2, "500", 2, "500", "Combo2"},
       {"500 KB maximum below 2 MB takes the minimum", 3, "2", 2, "500",
-       [this] { ClickOn(form->Text2()); PressTab(); }, 3, "2", 3, "2", "Combo1"},
+       [this] {
+         ClickOn(form->Text2());
+         PressTab();
+       },
+       3, "2", 3, "2", "Combo1"},
       {"1000 Byte and 1 KB are equal: nothing changes", 1, "1000", 2, "1",
-       [this] { ClickOn(form->Text1()); PressTab(); PressTab(); }, 1, "1000", 2, "1", "Combo1"},
+       [this] {
+         ClickOn(form->Text1());
+         PressTab();
+         PressTab();
+       },
+       1, "1000", 2, "1", "Combo1"},
       {"blanks only are no empty box and read as 0", 2, "   ", 1, "5",
-       [this] { ClickOn(form->Text1()); PressTab(); PressTab(); }, 2, "   ", 1, "5", "Combo1"},
+       [this] {
+         ClickOn(form->Text1());
+         PressTab();
+         PressTab();
+       },
+       2, "   ", 1, "5", "Combo1"},
       {"5 KB with no maximum unit: nothing changes", 2, "5", 0, "",
-       [this] { ClickOn(form->Text1()); PressTab(); }, 2, "5", 0, "", "Combo1"},
+       [this] {
+         ClickOn(form->Text1());
+         PressTab();
+       },
+       2, "5", 0, "", "Combo1"},
       {"1,000 reads as 1, below 5 Byte", 1, "1,000", 1, "5",
-       [this] { ClickOn(form->Text1()); PressTab(); PressTab(); }, 1, "1,000", 1, "5", "Combo1"},
+       [this] {
+         ClickOn(form->Text1());
+         PressTab();
+         PressTab();
+       },
+       1, "1,000", 1, "5", "Combo1"},
       {"abc in KB reads as 0", 2, "abc", 1, "5",
-       [this] { ClickOn(form->Text1()); PressTab(); PressTab(); }, 2, "abc", 1, "5", "Combo1"},
+       [this] {
+         ClickOn(form->Text1());
+         PressTab();
+         PressTab();
+       },
+       2, "abc", 1, "5", "Combo1"},
       {"full-width digits typed through the input method read as 0", 2, "", 1, "5",
-       [this] { TypeOver(form->Text1(), QStringLiteral("１０")); PressTab(); }, 2, "１０", 1, "5",
-       "Text2"},
+       [this] {
+         TypeOver(form->Text1(), QStringLiteral("１０"));
+         PressTab();
+       },
+       2, "１０", 1, "5", "Text2"},
       {"a minimum beyond a double's range is above any maximum", 3, "1e308", 2, "1",
-       [this] { ClickOn(form->Text1()); PressTab(); }, 2, "1", 2, "1", "Combo2"},
+       [this] {
+         ClickOn(form->Text1());
+         PressTab();
+       },
+       2, "1", 2, "1", "Combo2"},
       {"a maximum beyond a double's range is below no minimum", 2, "5", 3, "1e308",
-       [this] { ClickOn(form->Text2()); PressTab(); }, 2, "5", 3, "1e308", "Combo1"},
+       [this] {
+         ClickOn(form->Text2());
+         PressTab();
+       },
+       2, "5", 3, "1e308", "Combo1"},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -348,7 +407,8 @@ TEST_F(OptionsSizeBoxes, UnitsAndLeavingKeepTheRangeConsistent) {
       EXPECT_EQ(form->Text2()->text(), c.text2);
       EXPECT_EQ(FocusName(), c.focus);
       // Every box shows whether it has a unit.
-      for (auto [combo, box] : {std::pair{form->Combo1(), form->Text1()}, std::pair{form->Combo2(), form->Text2()}}) {
+      for (auto [combo, box] :
+           {std::pair{form->Combo1(), form->Text1()}, std::pair{form->Combo2(), form->Text2()}}) {
         const bool usable = combo->currentIndex() != 0;
         EXPECT_EQ(box->isEnabled(), usable) << box->objectName().toStdString();
         EXPECT_EQ(Background(box), SystemColour(usable ? QPalette::Base : QPalette::Button))

@@ -2,8 +2,8 @@
 // with them (_NET_WM_ALLOWED_ACTIONS), what its close does, and the options and attribute
 // dialogs driven through the server.
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -35,13 +35,17 @@ QStringList AllowedActions(QWidget* window) {
 
 void ExpectATitleBarWithoutMinimiseOrMaximise(QWidget* dialog) {
   const QStringList actions = AllowedActions(dialog);
-  EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"))) << actions.join(' ').toStdString();
-  EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"))) << actions.join(' ').toStdString();
-  EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT"))) << actions.join(' ').toStdString();
+  EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE")))
+      << actions.join(' ').toStdString();
+  EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ")))
+      << actions.join(' ').toStdString();
+  EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT")))
+      << actions.join(' ').toStdString();
   const QList<int> extents = FrameExtents(dialog);
   ASSERT_EQ(extents.size(), 4);
   EXPECT_GT(extents[2], extents[3]) << "no title bar above the dialog";
-  EXPECT_TRUE(AtomProperty(dialog, "_NET_WM_WINDOW_TYPE").contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")));
+  EXPECT_TRUE(AtomProperty(dialog, "_NET_WM_WINDOW_TYPE")
+                  .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")));
 }
 
 using OptionsOnX = optionstest::OptionsFixture;
@@ -86,7 +90,8 @@ TEST_F(OptionsOnX, TheWindowManagersCloseActsAsCancel) {
               optionstest::TypeOver(form->Text3(), QStringLiteral("new"));
               offered = AllowedActions(form).contains(QStringLiteral("_NET_WM_ACTION_CLOSE"));
               if (offered) {
-                EXPECT_TRUE(WaitUntilActive(form)) << "the window manager did not activate the dialog";
+                EXPECT_TRUE(WaitUntilActive(form))
+                    << "the window manager did not activate the dialog";
                 // On a heavily loaded machine the shortcut now and then has no effect (about one
                 // run in twenty with two dozen servers at once); a close that is handled ends the
                 // dialog on one of these presses, one that is ignored on none.
@@ -102,7 +107,8 @@ TEST_F(OptionsOnX, TheWindowManagersCloseActsAsCancel) {
   EXPECT_EQ(form->Text3()->text(), QStringLiteral("old"));
   EXPECT_EQ(FileBytes(), before);
   if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-      qEnvironmentVariable("QUILLMO_TEST_WM", QStringLiteral("openbox")) == QLatin1String("openbox")) {
+      qEnvironmentVariable("QUILLMO_TEST_WM", QStringLiteral("openbox")) ==
+          QLatin1String("openbox")) {
     EXPECT_TRUE(offered) << "openbox offered no close: the close was not tried";
   }
 }
@@ -130,15 +136,18 @@ TEST(AttributeOnX, EveryControlLiesInItsFramesContentsUnderTheCaption) {
   const struct {
     QWidget* control;
     QGroupBox* frame;
-  } controls[] = {{dialog.Option1, dialog.Frame1}, {dialog.Option2, dialog.Frame1},
-                  {dialog.Check1, dialog.Frame2},  {dialog.Check2, dialog.Frame2},
+  } controls[] = {{dialog.Option1, dialog.Frame1},
+                  {dialog.Option2, dialog.Frame1},
+                  {dialog.Check1, dialog.Frame2},
+                  {dialog.Check2, dialog.Frame2},
                   {dialog.Check3, dialog.Frame2}};
   for (const auto& [control, frame] : controls) {
     SCOPED_TRACE(control->objectName().toStdString());
     ASSERT_EQ(control->parentWidget(), static_cast<QWidget*>(frame));
     const QRect contents = frame->contentsRect();
-    EXPECT_TRUE(contents.contains(control->geometry())) << "contents " << contents.y() << ".."
-        << contents.bottom() << ", control " << control->y() << ".." << control->geometry().bottom();
+    EXPECT_TRUE(contents.contains(control->geometry()))
+        << "contents " << contents.y() << ".." << contents.bottom() << ", control " << control->y()
+        << ".." << control->geometry().bottom();
     EXPECT_GE(control->height(), control->sizeHint().height() - 1) << "the control is squeezed";
   }
 }

@@ -38,7 +38,8 @@ inline void ExpectTheListMeetsTheStatusBar(ui::frmMain& window, const std::strin
   EXPECT_GT(extents[2], 0) << "no title bar";
 
   const int statusTop = window.StatusBar1->y();
-  const QPoint listBottomLeft = window.ListView1->mapTo(&window, QPoint(0, window.ListView1->height()));
+  const QPoint listBottomLeft =
+      window.ListView1->mapTo(&window, QPoint(0, window.ListView1->height()));
   EXPECT_EQ(listBottomLeft.y(), statusTop);
   EXPECT_EQ(window.ListView1->width(), window.width());
 
@@ -48,7 +49,8 @@ inline void ExpectTheListMeetsTheStatusBar(ui::frmMain& window, const std::strin
   // The list's own rows and frame reach down to the status bar (at 200% its frame's bottom
   // line is one device pixel of two, so the last device row is left out).
   for (int y = statusTop - 3; y < statusTop; ++y) {
-    EXPECT_NE(screen.pixelColor(x, qRound(y * ratio)), background) << "window background at row " << y;
+    EXPECT_NE(screen.pixelColor(x, qRound(y * ratio)), background)
+        << "window background at row " << y;
   }
 }
 

@@ -29,10 +29,11 @@ TEST_F(MainWindowOnX, TheListMeetsTheStatusBarAtFirstShowAndAfterResizes) {
   for (const QSize size : {QSize(640, 480), QSize(900, 640), QSize(420, 700)}) {
     RequestSize(window.get(), size);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000))
-        << "the window manager did not resize the window to " << size.width() << "x" << size.height();
+        << "the window manager did not resize the window to " << size.width() << "x"
+        << size.height();
     QTest::qWait(150);
-    ExpectTheListMeetsTheStatusBar(*window, "at " + std::to_string(size.width()) + "x" +
-                                                std::to_string(size.height()));
+    ExpectTheListMeetsTheStatusBar(
+        *window, "at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
   }
 }
 
@@ -57,11 +58,13 @@ TEST_F(MainWindowOnX, AFiveDigitCountAndATenDigitSizeShowWhole) {
   QHeaderView* header = window->ListView1->header();
   EXPECT_EQ(header->sectionSize(1), platform::TwipsToPixels(1440));
   const int margin = window->ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
-                                                             window->ListView1) + 1;
+                                                             window->ListView1) +
+                     1;
   const QFontMetrics listMetrics(window->ListView1->font());
   const QString size = QStringLiteral("5,125,837,789");
   EXPECT_LE(listMetrics.horizontalAdvance(size), header->sectionSize(1) - 2 * margin);
-  EXPECT_EQ(listMetrics.elidedText(size, Qt::ElideRight, header->sectionSize(1) - 2 * margin), size);
+  EXPECT_EQ(listMetrics.elidedText(size, Qt::ElideRight, header->sectionSize(1) - 2 * margin),
+            size);
 }
 
 TEST_F(MainWindowOnX, TabFromCommand3FocusesTheSelectedOption) {
@@ -80,7 +83,8 @@ TEST_F(MainWindowOnX, TabFromCommand3FocusesTheSelectedOption) {
     PressKeys(QStringLiteral("Tab"));
     EXPECT_TRUE(focusIs(window->ListView1)) << "Tab out of the group, mode " << selected;
     PressKeys(QStringLiteral("shift+Tab"));
-    EXPECT_TRUE(focusIs(window->Option1[selected])) << "Shift+Tab into the group, mode " << selected;
+    EXPECT_TRUE(focusIs(window->Option1[selected]))
+        << "Shift+Tab into the group, mode " << selected;
     PressKeys(QStringLiteral("shift+Tab"));
     EXPECT_TRUE(focusIs(window->Command3)) << "Shift+Tab out of the group, mode " << selected;
   }

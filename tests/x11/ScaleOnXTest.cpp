@@ -3,9 +3,9 @@
 // again on the same server with the scale set, and checks there that the main window lays out
 // at twice its size by the same formula, its texts fit and its pictures are drawn at the
 // screen's pixel ratio.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
@@ -33,8 +33,8 @@ void RunAgainWith(const QProcessEnvironment& changes) {
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
-                                                           QLatin1String(test->name()))});
+              {QStringLiteral("--gtest_filter=%1.%2")
+                   .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
   ASSERT_TRUE(child.waitForFinished(60000)) << "the scaled run did not end";
   const QString output = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -98,10 +98,10 @@ TEST_F(ScaleOnX, TheMainWindowLaysOutAtTwiceTheSizeWithQtScaleFactor2) {
 TEST_F(ScaleOnX, TheMainWindowLaysOutAtTwiceTheSizeOnA192DpiScreen) {
   if (!IsTheScaledRun()) {
     // The server is this test's own: the setting goes with it.
-    xtest::Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"),
-                                  QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("8s"),
-                                  QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
-                                  QStringLiteral("Xft.dpi:\t192\n")});
+    xtest::Run(QStringLiteral("xprop"),
+               {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("RESOURCE_MANAGER"),
+                QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+                QStringLiteral("Xft.dpi:\t192\n")});
     RunAgainWith(QProcessEnvironment());
     return;
   }

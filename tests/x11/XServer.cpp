@@ -40,8 +40,8 @@ QRect ServerGeometry(const QWidget* window) {
 }
 
 QStringList AtomProperty(const QWidget* window, const char* property) {
-  const QString line = Run(QStringLiteral("xprop"),
-                           {QStringLiteral("-id"), Id(window), QLatin1String(property)});
+  const QString line =
+      Run(QStringLiteral("xprop"), {QStringLiteral("-id"), Id(window), QLatin1String(property)});
   const int equals = line.indexOf(QLatin1Char('='));
   if (equals < 0) return {};
   QStringList atoms = line.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -63,8 +63,8 @@ bool WaitUntilActive(const QWidget* window) {
   const WId id = window->window()->winId();
   return QTest::qWaitFor(
       [id] {
-        const QString line = Run(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                                          QStringLiteral("_NET_ACTIVE_WINDOW")});
+        const QString line = Run(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
         const int hash = line.lastIndexOf(QLatin1Char('#'));
         bool ok = false;
         const qulonglong active = line.mid(hash + 1).trimmed().toULongLong(&ok, 16);

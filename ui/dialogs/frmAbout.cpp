@@ -14,10 +14,10 @@
 #include <QShowEvent>
 
 #include "platform/SystemInfoRegistry.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/TitleBarOnly.h"
 #include "platform/qt/Twips.h"
 #include "ui/ProgramIcon.h"
-#include "platform/qt/QtText.h"
 
 namespace ui {
 
@@ -101,10 +101,11 @@ void frmAbout::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool frmAbout::GetKeyValue(std::uint32_t keyRoot, const QString& keyName,
-                           const QString& subKeyRef, QString& keyVal) {
+bool frmAbout::GetKeyValue(std::uint32_t keyRoot, const QString& keyName, const QString& subKeyRef,
+                           QString& keyVal) {
   std::string value = platform::FromQt(keyVal);
-  bool found = platform::GetKeyValue(keyRoot, platform::FromQt(keyName), platform::FromQt(subKeyRef), value);
+  bool found =
+      platform::GetKeyValue(keyRoot, platform::FromQt(keyName), platform::FromQt(subKeyRef), value);
   keyVal = platform::ToQt(value);
   return found;
 }

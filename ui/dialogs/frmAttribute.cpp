@@ -8,13 +8,13 @@
 #include <QShowEvent>
 
 #include "engine/FolderView.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/TitleBarOnly.h"
 #include "platform/qt/Twips.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/qt/TitleBarOnly.h"
 #include "ui/EtchedFrame.h"
 #include "ui/Fonts.h"
 #include "ui/OptionGroupFocus.h"
-#include "platform/qt/QtText.h"
 #include "ui/dialogs/DialogGeometry.h"
 
 namespace ui {

@@ -39,9 +39,9 @@ class frmAttribute : public QDialog {
   QRadioButton* Option1 = nullptr;  // 付け加える
   QRadioButton* Option2 = nullptr;  // 外す
   QGroupBox* Frame2 = nullptr;
-  QCheckBox* Check1 = nullptr;  // hidden
-  QCheckBox* Check2 = nullptr;  // read-only
-  QCheckBox* Check3 = nullptr;  // system
+  QCheckBox* Check1 = nullptr;      // hidden
+  QCheckBox* Check2 = nullptr;      // read-only
+  QCheckBox* Check3 = nullptr;      // system
   QPushButton* Command1 = nullptr;  // キャンセル
   QPushButton* Command2 = nullptr;  // OK
 

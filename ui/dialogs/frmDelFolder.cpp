@@ -14,8 +14,7 @@
 #include "ui/dialogs/QuestionIcon.h"
 
 namespace ui {
-frmDelFolder::frmDelFolder(QWidget* parent)
-    : QDialog(parent, kFixedDialogWithoutCloseBox) {
+frmDelFolder::frmDelFolder(QWidget* parent) : QDialog(parent, kFixedDialogWithoutCloseBox) {
   setObjectName(QStringLiteral("frmDelFolder"));
   platform::AskForTitleBarOnly(this);
   setWindowTitle(QStringLiteral("選択フォルダの削除"));

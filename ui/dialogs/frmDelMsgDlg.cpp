@@ -8,10 +8,10 @@
 #include <QShowEvent>
 
 #include "engine/FolderView.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/TitleBarOnly.h"
 #include "platform/qt/Twips.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/qt/TitleBarOnly.h"
-#include "platform/qt/QtText.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/QuestionIcon.h"
@@ -47,15 +47,18 @@ frmDelMsgDlg::frmDelMsgDlg(QWidget* parent, Purpose purpose)
   Image1->setPixmap(QuestionIconPixmap());
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Label1 = AutoSizeLabel(this, "Label1", QStringLiteral("フォルダに含まれるすべてのファイルとフォルダも"),
+  Label1 = AutoSizeLabel(this, "Label1",
+                         QStringLiteral("フォルダに含まれるすべてのファイルとフォルダも"),
                          TwipsRect(1365, 225, 4140, 180));
   Label1->setFont(DesignFont(QStringLiteral("ＭＳ ゴシック"), 9));
   Label1->adjustSize();
-  Label2 = AutoSizeLabel(this, "Label2",
-                         trash ? QStringLiteral("一緒にごみ箱へ移動します（ごみ箱から元に戻せます）")
-                               : QStringLiteral("同時にハードディスク内から消去されてしまいます"),
-                         TwipsRect(1365, 465, 3780, 180));
-  Label3 = AutoSizeLabel(this, "Label3", CountQuestion(0, purpose), TwipsRect(1365, 720, 4500, 180));
+  Label2 =
+      AutoSizeLabel(this, "Label2",
+                    trash ? QStringLiteral("一緒にごみ箱へ移動します（ごみ箱から元に戻せます）")
+                          : QStringLiteral("同時にハードディスク内から消去されてしまいます"),
+                    TwipsRect(1365, 465, 3780, 180));
+  Label3 =
+      AutoSizeLabel(this, "Label3", CountQuestion(0, purpose), TwipsRect(1365, 720, 4500, 180));
 
   const QFont buttonFont = DesignFont(QStringLiteral("MS UI Gothic"), 9);
   Command1 = new QPushButton(QStringLiteral("はい(&Y)"), this);

@@ -41,7 +41,7 @@ class frmDelMsgDlg : public QDialog {
   QLabel* Image1 = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;  // the count question, set on every showing
+  QLabel* Label3 = nullptr;         // the count question, set on every showing
   QPushButton* Command1 = nullptr;  // はい(&Y)
   QPushButton* Command2 = nullptr;  // いいえ(&N)
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <utility>
 
-#include "settings/qt/QtMyMdl.h"
 #include "platform/qt/QtText.h"
+#include "settings/qt/QtMyMdl.h"
 #include "ui/dialogs/frmOptionsLenientNumber.h"
 
 namespace ui {
@@ -215,13 +215,14 @@ void frmOptions::Command1_Click() {
   const std::string folder = myMdl_->BrowseForFolder(this);
   if (folder.empty()) return;
   if (folder.find('|') != std::string::npos) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"),
-                    QStringLiteral("フォルダ「") + platform::ToQt(folder) +
-                        QStringLiteral("」は追加できません。\n\n"
-                                       "理由: パスに「|」が含まれています。除外するフォルダの一覧は"
-                                       "フォルダを「|」で区切って保存するため、「|」を含むフォルダは"
-                                       "指定できません。"),
-                    QMessageBox::Ok, this);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Quillmo"),
+        QStringLiteral("フォルダ「") + platform::ToQt(folder) +
+            QStringLiteral("」は追加できません。\n\n"
+                           "理由: パスに「|」が含まれています。除外するフォルダの一覧は"
+                           "フォルダを「|」で区切って保存するため、「|」を含むフォルダは"
+                           "指定できません。"),
+        QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("BarInFolderMessage"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

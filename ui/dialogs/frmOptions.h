@@ -91,7 +91,7 @@ class frmOptions : public QDialog, public settings::OptionWidgets {
   QPushButton* cmdCancel() const { return cmdCancel_; }
   QPushButton* Command1() const { return command1_; }  // 追加: add an excluded folder
   QPushButton* Command2() const { return command2_; }  // 削除: remove the selected one
-  QTabBar* TabStrip1() const { return tabStrip1_; }     // outside the client area, unused
+  QTabBar* TabStrip1() const { return tabStrip1_; }    // outside the client area, unused
   QGroupBox* Frame1() const { return frame1_; }
   QLabel* Label(int number) const;  // Label1 .. Label7 (there is no Label6)
 

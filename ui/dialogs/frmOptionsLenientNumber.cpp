@@ -49,7 +49,8 @@ long long DecimalPlace(std::string_view number) {
   if (exponentAt != std::string_view::npos) {
     std::string_view exponent = number.substr(exponentAt + 1);
     const bool negative = !exponent.empty() && exponent.front() == '-';
-    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) exponent.remove_prefix(1);
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
+      exponent.remove_prefix(1);
     constexpr long long kLimit = 1'000'000'000;
     long long value = 0;
     for (char c : exponent) value = std::min(kLimit, value * 10 + (c - '0'));
@@ -111,8 +112,10 @@ double LenientNumber(std::string_view text) {
     if (c != ' ' && c != '\t' && c != '\n') kept += c;
   }
   if (kept.size() >= 2 && kept[0] == '&') {
-    if (kept[1] == 'H' || kept[1] == 'h') return WholeNumberInBase(std::string_view(kept).substr(2), 16);
-    if (kept[1] == 'O' || kept[1] == 'o') return WholeNumberInBase(std::string_view(kept).substr(2), 8);
+    if (kept[1] == 'H' || kept[1] == 'h')
+      return WholeNumberInBase(std::string_view(kept).substr(2), 16);
+    if (kept[1] == 'O' || kept[1] == 'o')
+      return WholeNumberInBase(std::string_view(kept).substr(2), 8);
   }
   return DecimalNumber(kept);
 }

@@ -50,18 +50,19 @@ Widget* OptionWidget(QWidget* parent, const char* name, const SettingKey& settin
 }
 
 // Starts on the setting's first-run unit.
-QComboBox* UnitBox(QWidget* parent, const char* name, const SettingKey& setting, const QRect& place) {
+QComboBox* UnitBox(QWidget* parent, const char* name, const SettingKey& setting,
+                   const QRect& place) {
   auto* combo = OptionWidget<QComboBox>(parent, name, setting);  // not editable: no typing
-  combo->addItems({QStringLiteral("なし"), QStringLiteral("Byte"), QStringLiteral("KB"),
-                   QStringLiteral("MB")});
+  combo->addItems(
+      {QStringLiteral("なし"), QStringLiteral("Byte"), QStringLiteral("KB"), QStringLiteral("MB")});
   combo->setCurrentIndex(static_cast<int>(setting.defaultNumber));
   combo->setGeometry(place);
   return combo;
 }
 
 // Checked when the setting's first-run value is 1.
-QCheckBox* CheckBox(QWidget* parent, const char* name, const SettingKey& setting, const QString& caption,
-                    const QRect& place) {
+QCheckBox* CheckBox(QWidget* parent, const char* name, const SettingKey& setting,
+                    const QString& caption, const QRect& place) {
   auto* box = OptionWidget<QCheckBox>(parent, name, setting);
   box->setText(caption);
   box->setGeometry(place);
@@ -69,7 +70,8 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const SettingKey& setting
   return box;
 }
 
-QLineEdit* TextBox(QWidget* parent, const char* name, const SettingKey& setting, const QRect& place) {
+QLineEdit* TextBox(QWidget* parent, const char* name, const SettingKey& setting,
+                   const QRect& place) {
   auto* edit = OptionWidget<QLineEdit>(parent, name, setting);
   edit->setGeometry(place);
   return edit;
@@ -77,7 +79,7 @@ QLineEdit* TextBox(QWidget* parent, const char* name, const SettingKey& setting,
 
 // A label that sizes itself to its text, from its designed top-left corner.
 QLabel* SizedLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
-              const QFont* font = nullptr) {
+                   const QFont* font = nullptr) {
   auto* label = Named(new QLabel(parent), name);
   label->setTextFormat(Qt::PlainText);
   label->setText(caption);
@@ -107,7 +109,8 @@ void frmOptions::SetupControls() {
   setWindowFlags(kFixedDialogWithoutCloseBox);
   platform::AskForTitleBarOnly(this);
   setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
-  setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));  // a window does not inherit its owner's font
+  setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"),
+                     9));  // a window does not inherit its owner's font
   setSizeGripEnabled(false);
 
   // The two pages. Only the first holds controls; the second stays hidden.
@@ -121,7 +124,8 @@ void frmOptions::SetupControls() {
   QWidget* page = picture1_[0];
 
   cmdOK_ = Button(this, "cmdOK", QStringLiteral("OK"), Twips(4215, 4530, 1095, 375));
-  cmdCancel_ = Button(this, "cmdCancel", QStringLiteral("キャンセル"), Twips(5430, 4530, 1095, 375));
+  cmdCancel_ =
+      Button(this, "cmdCancel", QStringLiteral("キャンセル"), Twips(5430, 4530, 1095, 375));
 
   // The tab strip lies outside the client area, so it is never seen; nothing uses it, and
   // the keyboard never reaches it.
@@ -152,19 +156,22 @@ void frmOptions::SetupControls() {
   text2_ = TextBox(page, "Text2", SettingKeys::kSizeMax, Twips(3195, 1440, 870, 300));
   combo2_ = UnitBox(page, "Combo2", SettingKeys::kByteMax, Twips(4065, 1440, 690, 300));
 
-  labels_[6] = SizedLabel(page, "Label7",
-                     QStringLiteral("以下のフォルダとフォルダに含まれる全てのサブフォルダはリストに追加しない:"),
-                     180, 2100, &labelFont);
+  labels_[6] = SizedLabel(
+      page, "Label7",
+      QStringLiteral("以下のフォルダとフォルダに含まれる全てのサブフォルダはリストに追加しない:"),
+      180, 2100, &labelFont);
   list1_ = OptionWidget<QListWidget>(page, "List1", SettingKeys::kNoDir);
   list1_->setSelectionMode(QAbstractItemView::SingleSelection);
   list1_->setGeometry(Twips(180, 2355, 5130, 780));
   command1_ = Button(page, "Command1", QStringLiteral("追加"), Twips(5505, 2370, 975, 315));
   command2_ = Button(page, "Command2", QStringLiteral("削除"), Twips(5505, 2790, 975, 315));
 
-  labels_[3] = SizedLabel(page, "Label4", QStringLiteral("フォルダ名に以下の文字列を含むフォルダは追加しない:"),
-                     180, 3510, &labelFont);
+  labels_[3] = SizedLabel(page, "Label4",
+                          QStringLiteral("フォルダ名に以下の文字列を含むフォルダは追加しない:"),
+                          180, 3510, &labelFont);
   text3_ = TextBox(page, "Text3", SettingKeys::kNoName, Twips(180, 3765, 6300, 270));
-  labels_[4] = SizedLabel(page, "Label5", QStringLiteral("※複数の場合は , (ｶﾝﾏ)で区切る "), 180, 4050, &noteFont);
+  labels_[4] = SizedLabel(page, "Label5", QStringLiteral("※複数の場合は , (ｶﾝﾏ)で区切る "), 180,
+                          4050, &noteFont);
   QPalette notePalette = labels_[4]->palette();
   notePalette.setColor(QPalette::WindowText, notePalette.color(QPalette::Highlight));
   labels_[4]->setPalette(notePalette);
@@ -173,7 +180,7 @@ void frmOptions::SetupControls() {
 }
 
 void frmOptions::SetupFocusOrder() {
-  QWidget* const order[] = {cmdOK_,  text1_,    text2_,    combo1_, combo2_, cmdCancel_, list1_,
+  QWidget* const order[] = {cmdOK_,    text1_,    text2_, combo1_, combo2_, cmdCancel_, list1_,
                             command1_, command2_, text3_, check2_, check1_, check3_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }

@@ -9,9 +9,9 @@
 // shows the entries appended since the last one (ListViewWidget::ShowAppended) and the window
 // paints once what changed. The layout requests of the window and of the widgets named (the
 // status bar: each new count or path text asks it to lay its panels out again, which measures
-// the texts) are held back the same way and delivered once a frame. The yields themselves are untouched: every event still runs at
-// once, so the stop button answers at the next yield as before. When it goes, what is held
-// back is shown and painted at once.
+// the texts) are held back the same way and delivered once a frame. The yields themselves are
+// untouched: every event still runs at once, so the stop button answers at the next yield as
+// before. When it goes, what is held back is shown and painted at once.
 //
 // frmMain makes one for each add (frmMainAdding.cpp).
 #include <QObject>

@@ -62,7 +62,8 @@ QPixmap AddFolderPicture(QSize size) {
   const qreal half = size.height() / 2.0;
   const int pixelSize = qBound(9, static_cast<int>(half) - 2, 15);
   const QColor green(40, 220, 40);
-  DrawWords(painter, QRectF(0, 1, size.width(), half), QStringLiteral("フォルダ"), green, pixelSize);
+  DrawWords(painter, QRectF(0, 1, size.width(), half), QStringLiteral("フォルダ"), green,
+            pixelSize);
   DrawWords(painter, QRectF(0, half - 1, size.width(), half), QStringLiteral("追加"), green,
             pixelSize);
   return pixmap;

@@ -1,18 +1,19 @@
 #include "ui/main/PictureButton.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
-#include <qdrawutil.h>
 
 namespace ui {
 
 namespace {
-constexpr int kBevel = 2;        // the classic two-pixel raised edge
-constexpr int kDefaultRim = 1;   // the default button's dark outer rim
+constexpr int kBevel = 2;       // the classic two-pixel raised edge
+constexpr int kDefaultRim = 1;  // the default button's dark outer rim
 }  // namespace
 
-PictureButton::PictureButton(QWidget* parent) : QPushButton(parent), backColor_(palette().button().color()) {
+PictureButton::PictureButton(QWidget* parent)
+    : QPushButton(parent), backColor_(palette().button().color()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

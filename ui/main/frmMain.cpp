@@ -10,11 +10,11 @@
 #include "platform/FileSystem.h"
 #include "platform/list/ListView.h"
 #include "platform/qt/ListViewWidget.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "settings/qt/QtMyMdl.h"
 #include "settings/qt/SettingsFailureMessage.h"
 #include "ui/ProgramIcon.h"
-#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/PictureButton.h"
@@ -40,10 +40,12 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   flv->ListViewObject(listStore_.get());
   flv->Adding = [this](const std::string& path) { OnAdding(path); };
   flv->ApplyListView = [this] { OnApplyListView(); };
-  fileSystem_->SetProgressHook([this](const platform::FsProgress& progress) { OnFsProgress(progress); });
+  fileSystem_->SetProgressHook(
+      [this](const platform::FsProgress& progress) { OnFsProgress(progress); });
   OptionsForm = new frmOptions(this);
-  myMdl = std::make_unique<settings::QtMyMdl>(
-      settingsFile.isEmpty() ? settings::QtMyMdl::DefaultSettingsFilePath() : platform::FromQt(settingsFile));
+  myMdl = std::make_unique<settings::QtMyMdl>(settingsFile.isEmpty()
+                                                  ? settings::QtMyMdl::DefaultSettingsFilePath()
+                                                  : platform::FromQt(settingsFile));
   myMdl->SetFailureSink(
       [this](const settings::SettingsFileFailure& failure) { ShowSettingsFailure(this, failure); });
   myMdl->RegisterOptionControls(*OptionsForm);

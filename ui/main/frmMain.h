@@ -89,12 +89,12 @@ class frmMain : public QMainWindow {
   QGroupBox* Frame2 = nullptr;        // the band behind Command3..Command6
   platform::ListViewWidget* ListView1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QLabel* Panel1 = nullptr;           // status panel 1: the folder count
-  QLabel* Panel2 = nullptr;           // status panel 2: the path being added
+  QLabel* Panel1 = nullptr;  // status panel 1: the folder count
+  QLabel* Panel2 = nullptr;  // status panel 2: the path being added
   // Hidden while idle; shown during an add that runs longer than ProgressDelayMs: a busy
   // indicator while the sizes are summed, then the share of the summed folders walked.
   QProgressBar* ProgressBar1 = nullptr;
-  QFrame* Line1 = nullptr;            // separator along the top edge
+  QFrame* Line1 = nullptr;  // separator along the top edge
 
   // --- Menus, under their designed names (frmMainCommands.cpp) ---
   QMenu* mn_1 = nullptr;  // ファイル(&F)
@@ -106,9 +106,9 @@ class frmMain : public QMainWindow {
   QAction* mn1 = nullptr;  // separator
   QAction* mn_delete = nullptr;
   QAction* mn_trash = nullptr;  // enabled and disabled with mn_delete
-  QAction* mn2 = nullptr;  // separator
+  QAction* mn2 = nullptr;       // separator
   QAction* mn_allselect = nullptr;
-  QMenu* mn_3 = nullptr;  // ツール(&T)
+  QMenu* mn_3 = nullptr;            // ツール(&T)
   QAction* mn_attribute = nullptr;  // enabled only with entries in the list
   QAction* mn_option = nullptr;
   QMenu* mn_4 = nullptr;  // ヘルプ(&H)

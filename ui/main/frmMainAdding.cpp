@@ -18,11 +18,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProgressBar>
-#include <QStatusBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -35,12 +35,12 @@
 #include "engine/AddError.h"
 #include "engine/FolderView.h"
 #include "platform/FileSystem.h"
+#include "platform/PathForm.h"
 #include "platform/list/ListView.h"
+#include "platform/qt/QtText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Reasons.h"
-#include "platform/PathForm.h"
 #include "settings/qt/QtMyMdl.h"
-#include "platform/qt/QtText.h"
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
@@ -121,7 +121,8 @@ void frmMain::BeginAdding() {
   addClock_.start();
   progressTotal_ = 0;
   progressListed_ = 0;
-  repaints_ = std::make_unique<AddingRepaints>(*this, *ListView1, std::vector<QWidget*>{StatusBar1});
+  repaints_ =
+      std::make_unique<AddingRepaints>(*this, *ListView1, std::vector<QWidget*>{StatusBar1});
 }
 
 void frmMain::EndAdding() {
@@ -143,10 +144,12 @@ bool frmMain::ProgressDue() const {
 void frmMain::ShowWalkProgress() {
   if (progressTotal_ == 0 || !ProgressDue()) return;
   if (ProgressBar1->maximum() != 100) ProgressBar1->setRange(0, 100);
-  const auto percent = static_cast<int>(std::min<std::size_t>(99, progressListed_ * 100 / progressTotal_));
+  const auto percent =
+      static_cast<int>(std::min<std::size_t>(99, progressListed_ * 100 / progressTotal_));
   if (ProgressBar1->value() != percent) {
     ProgressBar1->setValue(percent);
-    ProgressBar1->setToolTip(QStringLiteral("%1 / %2 個のﾌｫﾙﾀﾞ").arg(progressListed_).arg(progressTotal_));
+    ProgressBar1->setToolTip(
+        QStringLiteral("%1 / %2 個のﾌｫﾙﾀﾞ").arg(progressListed_).arg(progressTotal_));
   }
   if (!ProgressBar1->isVisible()) {
     ProgressBar1->show();
@@ -168,7 +171,8 @@ void frmMain::OnFsProgress(const platform::FsProgress& progress) {
       if (ProgressDue()) {
         if (ProgressBar1->maximum() != 0) ProgressBar1->setRange(0, 0);  // busy
         ProgressBar1->setToolTip(
-            QStringLiteral("フォルダのサイズを集計しています（%1 個のﾌｫﾙﾀﾞを読み込みました）").arg(progress.folders));
+            QStringLiteral("フォルダのサイズを集計しています（%1 個のﾌｫﾙﾀﾞを読み込みました）")
+                .arg(progress.folders));
         if (!ProgressBar1->isVisible()) {
           ProgressBar1->show();
           ProgressBar1->raise();
@@ -259,14 +263,15 @@ void frmMain::AddGivenFolders(const QStringList& paths) {
       folders.append(QUrl::fromLocalFile(path));
     } else {
       refused.append(QDir::toNativeSeparators(path) +
-                     (QFileInfo::exists(path) ? QStringLiteral(": ") + platform::ToQt(platform::reasons::kNotAFolder)
-                                              : QStringLiteral(": 見つかりません。")));
+                     (QFileInfo::exists(path)
+                          ? QStringLiteral(": ") + platform::ToQt(platform::reasons::kNotAFolder)
+                          : QStringLiteral(": 見つかりません。")));
     }
   }
   if (!folders.isEmpty()) AddDroppedUrls(folders);
   if (!refused.isEmpty() && !ending_) {
     TellAddFailure(this, QStringLiteral("次のパスはフォルダではないため、追加しませんでした。\n") +
-                   refused.join(QLatin1Char('\n')));
+                             refused.join(QLatin1Char('\n')));
   }
 }
 

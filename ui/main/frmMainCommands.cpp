@@ -29,10 +29,10 @@
 #include "platform/FolderTrash.h"
 #include "platform/list/ListView.h"
 #include "platform/qt/ListViewWidget.h"
+#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/PictureButton.h"
-#include "platform/qt/QtText.h"
 #include "ui/main/frmMain.h"
 
 namespace ui {

@@ -78,7 +78,8 @@ void frmMain::SetupControls() {
   Command6 = MakeButton(client, "Command6", TwipsRect(720, 1095, 1395, 375), blue);
   Command5 = MakeButton(client, "Command5", TwipsRect(2385, 1095, 1395, 375), blue);
   Command4 = MakeButton(client, "Command4", TwipsRect(3855, 1095, 1395, 375), blue);
-  Command3 = MakeButton(client, "Command3", TwipsRect(5580, 1095, 1395, 375), QColor(192, 255, 255));
+  Command3 =
+      MakeButton(client, "Command3", TwipsRect(5580, 1095, 1395, 375), QColor(192, 255, 255));
   Command1->SetPicture(AddFolderPicture(Command1->PictureArea()));
   Command2->SetPicture(StopPicture(Command2->PictureArea()));
   Command6->SetPicture(SelectAllPicture(Command6->PictureArea()));
@@ -94,7 +95,8 @@ void frmMain::SetupControls() {
   Frame1 = new EtchedFrame(QStringLiteral("フォルダの追加方法"), client);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(TwipsRect(1800, 30, 2430, 975));
-  Frame1->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));  // the option buttons take it too
+  Frame1->setFont(
+      DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));  // the option buttons take it too
   const struct {
     const char* name;
     const char* caption;
@@ -198,7 +200,8 @@ void frmMain::SetToolTips() {
   Frame1->setToolTip(QStringLiteral("①フォルダのリストへの追加方法を選択します"));
   Option1[0]->setToolTip(QStringLiteral("選択したフォルダのみ追加します"));
   Option1[1]->setToolTip(QStringLiteral("選択したフォルダとサブフォルダのみ追加します"));
-  Option1[2]->setToolTip(QStringLiteral("選択したフォルダより下の階層にあるフォルダを全て追加します"));
+  Option1[2]->setToolTip(
+      QStringLiteral("選択したフォルダより下の階層にあるフォルダを全て追加します"));
   Frame2->setToolTip(QStringLiteral("リスト内の選択中のフォルダに対して処理をします"));
   Command3->setToolTip(QStringLiteral("フォルダをハードディスクから削除します"));
   Command4->setToolTip(QStringLiteral("リストをクリアします"));
@@ -240,8 +243,8 @@ void frmMain::LayoutControls() {
   constexpr int kWindowsFrameWidth = 120;
 
   ListView1->move(0, TwipsToPixels(kListTop));
-  const int listHeight =
-      PixelsToTwips(frameGeometry().height()) - PixelsToTwips(StatusBar1->height()) - (kListTop + frameHeight);
+  const int listHeight = PixelsToTwips(frameGeometry().height()) -
+                         PixelsToTwips(StatusBar1->height()) - (kListTop + frameHeight);
   if (listHeight > 1) ListView1->resize(ListView1->width(), TwipsToPixels(listHeight));
   if (PixelsToTwips(width()) > 1) {
     ListView1->resize(TwipsToPixels(PixelsToTwips(frameGeometry().width()) - frameWidth),
@@ -253,7 +256,8 @@ void frmMain::LayoutControls() {
 
   Line1->setGeometry(0, 0, TwipsToPixels(PixelsToTwips(frameGeometry().width())), 1);
 
-  const int barWidth = PixelsToTwips(frameGeometry().width()) - (1800 - kWindowsFrameWidth + frameWidth);
+  const int barWidth =
+      PixelsToTwips(frameGeometry().width()) - (1800 - kWindowsFrameWidth + frameWidth);
   const int barTop =
       PixelsToTwips(frameGeometry().height()) - (960 - kWindowsFrameHeight + frameHeight);
   ProgressBar1->setGeometry(TwipsToPixels(1560), TwipsToPixels(barTop),

@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
   window.show();
   if (!commandLine.folders.isEmpty()) {
     // Once the window is up, as a drop would come.
-    QTimer::singleShot(0, &window, [&window, folders = commandLine.folders] {
-      window.AddGivenFolders(folders);
-    });
+    QTimer::singleShot(
+        0, &window, [&window, folders = commandLine.folders] { window.AddGivenFolders(folders); });
   }
   return app.exec();
 }

@@ -110,5 +110,3 @@ void WriteAttributeWord(const std::string& path, int mask) {
 }
 
 }  // namespace platform::posix
-
-

@@ -32,7 +32,8 @@ bool DirectoryReader::Next(const char*& name, unsigned char& type) {
     const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.data() + position_);
     position_ += entry->d_reclen;
     const char* entryName = entry->d_name;
-    if (entryName[0] == '.' && (entryName[1] == '\0' || (entryName[1] == '.' && entryName[2] == '\0'))) {
+    if (entryName[0] == '.' &&
+        (entryName[1] == '\0' || (entryName[1] == '.' && entryName[2] == '\0'))) {
       continue;
     }
     name = entryName;

@@ -31,7 +31,7 @@ class DirectoryStack {
     std::string name;  // in its parent; empty for the top
     dev_t device = 0;
     ino_t inode = 0;
-    UniqueFd fd;       // invalid while closed to keep within the limit
+    UniqueFd fd;          // invalid while closed to keep within the limit
     int borrowedFd = -1;  // the top's descriptor when the caller keeps it
     Payload payload;
 
@@ -131,7 +131,8 @@ class DirectoryStack {
     int at = frames_[from].Fd();
     for (std::size_t i = from + 1; i <= level; ++i) {
       UniqueFd next(::openat(at, frames_[i].name.c_str(), kFlags));
-      if (!next.Valid()) return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? ESTALE : errno;
+      if (!next.Valid())
+        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? ESTALE : errno;
       if (!Same(next.Get(), frames_[i])) return ESTALE;
       current = std::move(next);
       at = current.Get();

@@ -14,7 +14,6 @@
 
 namespace platform {
 
-
 namespace {
 
 constexpr long long kMaxFileBytes = kMaxWholeFileBytes;
@@ -27,11 +26,9 @@ constexpr long long kMaxFileBytes = kMaxWholeFileBytes;
   throw FsError(path, 0, std::move(reason));
 }
 
-
 std::string TempNameFor(const std::string& target, long long pid, int attempt) {
   return target + "." + std::to_string(pid) + "." + std::to_string(attempt) + ".tmp";
 }
-
 
 class FdCloser {
  public:
@@ -91,7 +88,8 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
-    if (static_cast<long long>(bytes.size()) > kMaxFileBytes) FailWith(path, reasons::kTooLargeForSettings);
+    if (static_cast<long long>(bytes.size()) > kMaxFileBytes)
+      FailWith(path, reasons::kTooLargeForSettings);
   }
   return bytes;
 }
@@ -149,7 +147,8 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     // to its owner; another user may at least keep a group it belongs to), so that one save
     // by another account does not lock the owner out. Then the permissions the user gave it:
     // a change of owner may have cleared some.
-    if (::fchown(fd, info.st_uid, info.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0)
+      (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
     ::fchmod(fd, mode);
   }
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {

@@ -12,7 +12,8 @@ int IdentityOf(int dirFd, const char* name, FileIdentity& identity) {
   struct statx stx {};
   int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
   if (name[0] == '\0') flags |= AT_EMPTY_PATH;
-  if (::statx(dirFd, name, flags, STATX_TYPE | STATX_MODE | STATX_INO | STATX_UID, &stx) != 0) return errno;
+  if (::statx(dirFd, name, flags, STATX_TYPE | STATX_MODE | STATX_INO | STATX_UID, &stx) != 0)
+    return errno;
   identity.mode = stx.stx_mode;
   identity.device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
   identity.inode = stx.stx_ino;

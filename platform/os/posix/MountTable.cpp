@@ -68,9 +68,10 @@ std::string DecodeMountField(std::string_view field) {
   std::string decoded;
   decoded.reserve(field.size());
   for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) && IsOctal(field[i + 2]) &&
-        IsOctal(field[i + 3])) {
-      decoded += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+    if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) &&
+        IsOctal(field[i + 2]) && IsOctal(field[i + 3])) {
+      decoded += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                   (field[i + 3] - '0'));
       i += 3;
     } else {
       decoded += field[i];
@@ -80,7 +81,8 @@ std::string DecodeMountField(std::string_view field) {
 }
 
 std::vector<MountEntry> ParseMountInfo(std::string_view text) {
-  // Fields: id parent major:minor root mountpoint options [optional fields...] - type source superoptions
+  // Fields: id parent major:minor root mountpoint options [optional fields...] - type source
+  // superoptions
   std::vector<MountEntry> mounts;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -97,8 +99,10 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
     std::string_view device = fields[2];
     std::size_t colon = device.find(':');
     if (colon == std::string_view::npos) continue;
-    mount.major = static_cast<unsigned>(std::strtoul(std::string(device.substr(0, colon)).c_str(), nullptr, 10));
-    mount.minor = static_cast<unsigned>(std::strtoul(std::string(device.substr(colon + 1)).c_str(), nullptr, 10));
+    mount.major = static_cast<unsigned>(
+        std::strtoul(std::string(device.substr(0, colon)).c_str(), nullptr, 10));
+    mount.minor = static_cast<unsigned>(
+        std::strtoul(std::string(device.substr(colon + 1)).c_str(), nullptr, 10));
     mount.root = DecodeMountField(fields[3]);
     mount.mountPoint = DecodeMountField(fields[4]);
     mount.fsType = DecodeMountField(fields[separator + 1]);
@@ -125,7 +129,8 @@ std::vector<MountEntry> ReadMountInfo(const std::string& mountInfoPath) {
   return ParseMountInfo(text);
 }
 
-std::optional<MountEntry> FindMount(const std::vector<MountEntry>& mounts, std::string_view mountPoint) {
+std::optional<MountEntry> FindMount(const std::vector<MountEntry>& mounts,
+                                    std::string_view mountPoint) {
   for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
     if (it->mountPoint == mountPoint) return *it;
   }
@@ -141,7 +146,8 @@ std::string LabelOf(const MountEntry& mount, const std::string& labelDir) {
   // The source names the device as mount was told ("/dev/disk/by-uuid/...", "/dev/mapper/x");
   // the link names it relative ("../../sda1"). Both resolve to the same device node; the
   // device number is the second test, for a source that no longer resolves.
-  std::string source = mount.source.empty() || mount.source[0] != '/' ? std::string() : RealPath(mount.source);
+  std::string source =
+      mount.source.empty() || mount.source[0] != '/' ? std::string() : RealPath(mount.source);
   dev_t device = makedev(mount.major, mount.minor);
 
   std::vector<char> buffer;

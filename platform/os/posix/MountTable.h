@@ -10,12 +10,12 @@
 namespace platform::posix {
 
 struct MountEntry {
-  unsigned major = 0;      // st_dev of the mounted file system
+  unsigned major = 0;  // st_dev of the mounted file system
   unsigned minor = 0;
   std::string root;        // the folder of the source file system mounted here
   std::string mountPoint;  // where it is mounted, escapes decoded
   std::string fsType;
-  std::string source;      // the device (or "tmpfs", "proc"...), escapes decoded
+  std::string source;  // the device (or "tmpfs", "proc"...), escapes decoded
 };
 
 // The kernel writes space, tab, newline and backslash in mountinfo as \040, \011, \012, \134.
@@ -29,7 +29,8 @@ std::vector<MountEntry> ReadMountInfo(const std::string& mountInfoPath);
 
 // The mount visible at exactly this (tidied) mount point: of several mounts stacked on one
 // point, the last mounted.
-std::optional<MountEntry> FindMount(const std::vector<MountEntry>& mounts, std::string_view mountPoint);
+std::optional<MountEntry> FindMount(const std::vector<MountEntry>& mounts,
+                                    std::string_view mountPoint);
 
 // The label of a mount's file system from a folder of label links (/dev/disk/by-label, whose
 // link names udev writes with \x20-style escapes): the link that resolves to the mount's

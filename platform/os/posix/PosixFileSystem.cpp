@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/PathForm.h"
 #include "platform/os/posix/AttributeWord.h"
 #include "platform/os/posix/DirectoryReader.h"
 #include "platform/os/posix/FileIdentity.h"
 #include "platform/os/posix/MountTable.h"
-#include "platform/PathForm.h"
 #include "platform/os/posix/PathAccess.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
@@ -23,7 +23,9 @@
 
 namespace platform {
 
-std::unique_ptr<FileSystem> CreateFileSystem() { return std::make_unique<posix::PosixFileSystem>(); }
+std::unique_ptr<FileSystem> CreateFileSystem() {
+  return std::make_unique<posix::PosixFileSystem>();
+}
 
 }  // namespace platform
 
@@ -56,7 +58,8 @@ auto WithAccess(const std::string& path, Work&& work) {
 
 // stat (following a link) of a path of any length: 0 or the errno.
 int StatPath(const std::string& path, struct stat& st, int flags = 0) {
-  if (path.size() < kShortPath) return ::fstatat(AT_FDCWD, path.c_str(), &st, flags) == 0 ? 0 : errno;
+  if (path.size() < kShortPath)
+    return ::fstatat(AT_FDCWD, path.c_str(), &st, flags) == 0 ? 0 : errno;
   ReachedPath reached;
   if (int error = reached.Reach(path); error != 0) return error;
   return ::fstatat(reached.At(), reached.Rest().c_str(), &st, flags) == 0 ? 0 : errno;
@@ -104,10 +107,11 @@ bool PosixFileSystem::FolderPresent(const std::string& path) const {
 
 bool PosixFileSystem::FolderIsLink(const std::string& path) const {
   if (!IsPlainAbsolutePath(path)) return false;
-  struct stat own {}, target {};
+  struct stat own {
+  }, target{};
   std::string tidy = TidyPath(path);
-  return StatPath(tidy, own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode) && StatPath(tidy, target) == 0 &&
-         S_ISDIR(target.st_mode);
+  return StatPath(tidy, own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode) &&
+         StatPath(tidy, target) == 0 && S_ISDIR(target.st_mode);
 }
 
 bool PosixFileSystem::FileExists(const std::string& path) const {
@@ -152,7 +156,8 @@ std::string PosixFileSystem::FolderName(const std::string& folderPath) const {
 
 int PosixFileSystem::GetAttributes(const std::string& folderPath) const {
   RequirePlainPath(folderPath);
-  return WithAccess(folderPath, [](const std::string& access) { return ReadAttributeWord(access); });
+  return WithAccess(folderPath,
+                    [](const std::string& access) { return ReadAttributeWord(access); });
 }
 
 void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) const {
@@ -162,7 +167,8 @@ void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) con
 }
 
 double PosixFileSystem::FolderSize(const std::string& folderPath) const {
-  if (sizeCache_.Active()) return sizeCache_.FolderSize(folderPath, [&] { return OpenFolder(folderPath); });
+  if (sizeCache_.Active())
+    return sizeCache_.FolderSize(folderPath, [&] { return OpenFolder(folderPath); });
   UniqueFd fd = OpenFolder(folderPath);
   return static_cast<double>(SumTreeSize(fd.Get(), TidyPath(folderPath)));
 }
@@ -175,7 +181,8 @@ std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& fold
   if (int error = IdentityOf(fd.Get(), "", self); error != 0) throw SystemError(tidy, error);
 
   std::vector<std::string> names;
-  std::shared_ptr<const std::vector<MountEntry>> mounts;  // read only where the kernel cannot tell mount roots
+  std::shared_ptr<const std::vector<MountEntry>>
+      mounts;  // read only where the kernel cannot tell mount roots
   std::vector<char> buffer;
   DirectoryReader reader(fd.Get(), buffer);
   const char* name;
@@ -205,7 +212,8 @@ std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& fold
 }
 
 double PosixFileSystem::FolderSizeOf(const Folder& folder) const {
-  if (const SizedFolder* node = sizeCache_.NodeOf(folder)) return sizeCache_.SizeOf(*node, folder.Path());
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder))
+    return sizeCache_.SizeOf(*node, folder.Path());
   return FolderSize(folder.Path());
 }
 
@@ -220,9 +228,11 @@ std::vector<Folder> PosixFileSystem::SubFoldersOf(const Folder& folder) const {
 }
 
 bool PosixFileSystem::SameFolder(const std::string& a, const std::string& b) const {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (a.empty() || b.empty() || StatPath(a, sa) != 0 || StatPath(b, sb) != 0) return false;
-  return S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode) && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 std::vector<FsError> PosixFileSystem::DeleteFolder(const std::string& folderPath) const {

@@ -28,7 +28,8 @@ class PosixFileSystem : public FileSystem {
   };
 
   PosixFileSystem() = default;
-  explicit PosixFileSystem(Sources sources) : sources_(std::move(sources)), mounts_(sources_.mountInfo) {}
+  explicit PosixFileSystem(Sources sources)
+      : sources_(std::move(sources)), mounts_(sources_.mountInfo) {}
 
   bool DriveExists(const std::string& path) const override;
   bool FolderExists(const std::string& path) const override;
@@ -60,7 +61,9 @@ class PosixFileSystem : public FileSystem {
   // through the service drops what was kept.
   void BeginSizeCache() const override { sizeCache_.Begin(); }
   void EndSizeCache() const override { sizeCache_.End(); }
-  void SetProgressHook(FsProgressHook hook) const override { sizeCache_.SetProgressHook(std::move(hook)); }
+  void SetProgressHook(FsProgressHook hook) const override {
+    sizeCache_.SetProgressHook(std::move(hook));
+  }
 
  private:
   const Sources sources_;

@@ -17,7 +17,8 @@ inline std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
 
 inline void SaturatingAdd(std::atomic<std::uint64_t>& total, std::uint64_t bytes) {
   std::uint64_t seen = total.load(std::memory_order_relaxed);
-  while (!total.compare_exchange_weak(seen, SaturatingAdd(seen, bytes), std::memory_order_relaxed)) {
+  while (
+      !total.compare_exchange_weak(seen, SaturatingAdd(seen, bytes), std::memory_order_relaxed)) {
   }
 }
 

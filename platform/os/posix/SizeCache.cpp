@@ -14,8 +14,9 @@ namespace {
 
 const SizedFolder* ChildNamed(const SizedFolder& folder, std::string_view name) {
   const auto& children = folder.children;  // sorted by name once summed
-  auto it = std::lower_bound(children.begin(), children.end(), name,
-                             [](const SizedFolder* child, std::string_view n) { return child->name < n; });
+  auto it = std::lower_bound(
+      children.begin(), children.end(), name,
+      [](const SizedFolder* child, std::string_view n) { return child->name < n; });
   return it != children.end() && (*it)->name == name ? *it : nullptr;
 }
 
@@ -43,7 +44,8 @@ std::size_t CommonPrefix(std::string_view a, std::string_view b) {
 }
 
 bool Answerable(const SizedFolder& folder) {
-  return folder.state == SizedFolder::State::kSummed || folder.state == SizedFolder::State::kOpenFailed;
+  return folder.state == SizedFolder::State::kSummed ||
+         folder.state == SizedFolder::State::kOpenFailed;
 }
 
 // The error a fresh sum of folder (at tidyPath) throws: the path of the folder that failed,
@@ -112,7 +114,9 @@ double SizeCache::FolderSize(const std::string& path, const std::function<Unique
     if (!sizer_) sizer_ = std::make_unique<SubtreeSizer>(SizeWorkerCount());
     std::function<void(std::size_t)> summing;
     if (progress_ && depth_ > 0)
-      summing = [this](std::size_t read) { progress_(FsProgress{FsProgress::Stage::kSumming, read}); };
+      summing = [this](std::size_t read) {
+        progress_(FsProgress{FsProgress::Stage::kSumming, read});
+      };
     std::unique_ptr<SizedTree> tree = sizer_->Sum(fd.Get(), tidy, summing);
     folder = &tree->Top();
     if (depth_ > 0) {
@@ -142,7 +146,8 @@ std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::str
   std::string tidied;
   const std::string& tidy = IsTidyPath(path) ? path : (tidied = TidyPath(path));
   const SizedFolder* folder = Find(tidy);
-  if (folder == nullptr || folder->state != SizedFolder::State::kSummed || !folder->listingComplete) {
+  if (folder == nullptr || folder->state != SizedFolder::State::kSummed ||
+      !folder->listingComplete) {
     return std::nullopt;
   }
   std::vector<std::string> paths;
@@ -169,7 +174,8 @@ double SizeCache::SizeOf(const SizedFolder& node, const std::string& path) {
   return static_cast<double>(node.total);
 }
 
-std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs, const std::string& path) {
+std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
+                                                           const std::string& path) {
   std::lock_guard lock(mutex_);
   if (depth_ == 0) return std::nullopt;
   std::string tidied;
@@ -179,20 +185,23 @@ std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
   return SubFoldersLocked(fs, *folder, tidy);
 }
 
-std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs, const SizedFolder& node,
+std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
+                                                           const SizedFolder& node,
                                                            const std::string& path) {
   std::lock_guard lock(mutex_);
   return SubFoldersLocked(fs, node, path);
 }
 
-std::optional<std::vector<Folder>> SizeCache::SubFoldersLocked(const FileSystem& fs, const SizedFolder& node,
+std::optional<std::vector<Folder>> SizeCache::SubFoldersLocked(const FileSystem& fs,
+                                                               const SizedFolder& node,
                                                                const std::string& path) {
   if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return std::nullopt;
   std::vector<Folder> folders;
   folders.reserve(node.children.size());
   // A complete listing has only summed subfolders (SizedFolder::children).
   for (const SizedFolder* child : node.children) {
-    folders.emplace_back(fs, SubPath(path, child->name), std::string(child->name), FolderNode{child, scope_});
+    folders.emplace_back(fs, SubPath(path, child->name), std::string(child->name),
+                         FolderNode{child, scope_});
   }
   if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
   return folders;
@@ -251,8 +260,9 @@ const SizedFolder* SizeCache::Find(const std::string& tidyPath) {
   return nullptr;
 }
 
-const SizedFolder* SizeCache::Descend(const SizedFolder* from, std::size_t offset, const std::string& tidyPath,
-                                      std::vector<std::pair<std::size_t, const SizedFolder*>>& chain) const {
+const SizedFolder* SizeCache::Descend(
+    const SizedFolder* from, std::size_t offset, const std::string& tidyPath,
+    std::vector<std::pair<std::size_t, const SizedFolder*>>& chain) const {
   const SizedFolder* folder = from;
   std::size_t position = offset;
   while (position < tidyPath.size()) {

@@ -75,12 +75,15 @@ class SizeCache {
  private:
   struct StringHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
   };
 
   // A folder of a kept tree, found by its tidied path; null when no tree holds it.
   const SizedFolder* Find(const std::string& tidyPath);
-  const SizedFolder* Descend(const SizedFolder* from, std::size_t offset, const std::string& tidyPath,
+  const SizedFolder* Descend(const SizedFolder* from, std::size_t offset,
+                             const std::string& tidyPath,
                              std::vector<std::pair<std::size_t, const SizedFolder*>>& chain) const;
 
   std::optional<std::vector<Folder>> SubFoldersLocked(const FileSystem& fs, const SizedFolder& node,

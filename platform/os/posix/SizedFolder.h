@@ -42,7 +42,8 @@ struct SizedFolder {
   bool ownsFd = true;           // false for the top, whose descriptor is the caller's
   int fd = -1;
   std::atomic<std::uint32_t> pending{1};  // its own read, batches and subfolders still running
-  std::atomic<std::uint32_t> fdUsers{0};  // who still needs fd (it, its batches, subfolders to open)
+  std::atomic<std::uint32_t> fdUsers{
+      0};  // who still needs fd (it, its batches, subfolders to open)
   std::atomic<std::uint64_t> fileBytes{0};
   // (position << 32 | errno) of the first of its own entries that could not be examined.
   std::atomic<std::uint64_t> firstOwnFailure{kNoFailure};

@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -99,7 +99,8 @@ class MountPointsBelow {
     for (const std::string& path : paths_) {
       relative_.insert(path);
       std::size_t slash = path.rfind('/');
-      names_.insert(slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1));
+      names_.insert(slash == std::string::npos ? std::string_view(path)
+                                               : std::string_view(path).substr(slash + 1));
     }
     return true;
   }
@@ -108,7 +109,8 @@ class MountPointsBelow {
   bool Contains(const SizedFolder& parent, std::string_view name) const {
     if (names_.empty() || !names_.contains(name)) return false;
     std::vector<std::string_view> chain{name};
-    for (const SizedFolder* f = &parent; f->parent != nullptr; f = f->parent) chain.push_back(f->name);
+    for (const SizedFolder* f = &parent; f->parent != nullptr; f = f->parent)
+      chain.push_back(f->name);
     std::string path;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
       if (!path.empty()) path += '/';
@@ -149,7 +151,9 @@ void RecordOwnFailure(SizedFolder& folder, std::uint32_t position, int error) {
 // any subfolder, and at subfolders in the order they were listed.
 void Complete(SizedFolder& folder) {
   std::vector<SizedFolder*>& children = folder.children;
-  std::erase_if(children, [](const SizedFolder* child) { return child->state == SizedFolder::State::kNotAFolder; });
+  std::erase_if(children, [](const SizedFolder* child) {
+    return child->state == SizedFolder::State::kNotAFolder;
+  });
   std::sort(children.begin(), children.end(),
             [](const SizedFolder* a, const SizedFolder* b) { return a->name < b->name; });
   std::uint64_t total = folder.fileBytes.load(std::memory_order_relaxed);
@@ -320,7 +324,8 @@ class SubtreeSizer::Pool {
     job.foldersRead.fetch_add(1, std::memory_order_relaxed);
     if (folder.parent != nullptr) {
       SizedFolder& parent = *folder.parent;
-      int fd = ::openat(parent.fd, folder.name.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      int fd =
+          ::openat(parent.fd, folder.name.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       int error = errno;
       ReleaseFd(parent);
       if (fd < 0) {
@@ -391,7 +396,8 @@ class SubtreeSizer::Pool {
       }
     }
     // A directory removed while it is read counts as absent, as everywhere: what was read stays.
-    if (reader.Error() != 0 && reader.Error() != ENOENT) RecordOwnFailure(folder, position, reader.Error());
+    if (reader.Error() != 0 && reader.Error() != ENOENT)
+      RecordOwnFailure(folder, position, reader.Error());
     if (batch != nullptr) {
       StatBatch(folder, *batch, found, index);
       delete batch;
@@ -404,7 +410,8 @@ class SubtreeSizer::Pool {
     return next;
   }
 
-  void StatBatch(SizedFolder& folder, const NameBatch& batch, std::vector<SizedFolder*>& found, int index) {
+  void StatBatch(SizedFolder& folder, const NameBatch& batch, std::vector<SizedFolder*>& found,
+                 int index) {
     std::uint64_t bytes = 0;
     const char* name = batch.names.data();
     for (std::uint32_t position : batch.positions) {
@@ -429,7 +436,8 @@ class SubtreeSizer::Pool {
     }
   }
 
-  SizedFolder& NewChild(SizedFolder& parent, std::string_view name, std::uint32_t position, int index) {
+  SizedFolder& NewChild(SizedFolder& parent, std::string_view name, std::uint32_t position,
+                        int index) {
     SizedTree& tree = *job_->tree;
     SizedFolder& child = tree.NewFolder(index);
     child.name = tree.StoreName(index, name);
@@ -443,7 +451,8 @@ class SubtreeSizer::Pool {
   // type), which may run at the same time as the reader: hence the lock. Called while the
   // caller still holds its share of pending and fdUsers, so folder cannot complete meanwhile.
   // With keepSingle, a lone subfolder is not queued but returned, for the caller to read.
-  SizedFolder* AdoptAndQueue(SizedFolder& folder, const std::vector<SizedFolder*>& found, bool keepSingle = false) {
+  SizedFolder* AdoptAndQueue(SizedFolder& folder, const std::vector<SizedFolder*>& found,
+                             bool keepSingle = false) {
     if (found.empty()) return nullptr;
     while (folder.childrenLock.test_and_set(std::memory_order_acquire)) {
     }

@@ -17,11 +17,11 @@ constexpr const char* kCp932 = "CP932";
 constexpr const char* kUtf8 = "UTF-8";
 
 struct RawConversion {
-  bool opened = false;    // false: the system has no converter for the pair
+  bool opened = false;  // false: the system has no converter for the pair
   bool ok = false;
   std::string out;
-  std::size_t stop = 0;   // input offset where a failed conversion stopped
-  int error = 0;          // EILSEQ (not convertible) or EINVAL (cut off at the end)
+  std::size_t stop = 0;  // input offset where a failed conversion stopped
+  int error = 0;         // EILSEQ (not convertible) or EINVAL (cut off at the end)
 };
 
 RawConversion Convert(const char* to, const char* from, std::string_view in) {
@@ -111,7 +111,8 @@ EncodingResult Cp932ToUtf8(std::string_view cp932) {
     std::size_t length = 1;
     if (conversion.error == EINVAL) {
       length = cp932.size() - stop;  // a character cut off at the end
-    } else if (IsCp932LeadByte(static_cast<unsigned char>(cp932[stop])) && stop + 1 < cp932.size()) {
+    } else if (IsCp932LeadByte(static_cast<unsigned char>(cp932[stop])) &&
+               stop + 1 < cp932.size()) {
       length = 2;
     }
     return Failure(cp932.substr(stop, length), stop);

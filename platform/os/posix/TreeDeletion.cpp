@@ -12,10 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/PathForm.h"
 #include "platform/os/posix/DirectoryReader.h"
 #include "platform/os/posix/DirectoryStack.h"
 #include "platform/os/posix/FileIdentity.h"
-#include "platform/PathForm.h"
 #include "platform/os/posix/PathAccess.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
@@ -81,7 +81,9 @@ int TryUnlink(int dirFd, const char* name, int flags, bool unlock) {
   return error;
 }
 
-std::string Child(const std::string& folder, std::string_view name) { return ChildPath(folder, name); }
+std::string Child(const std::string& folder, std::string_view name) {
+  return ChildPath(folder, name);
+}
 
 // Takes a tree apart level by level with an explicit stack, never recursing, so any depth the
 // file system allows is deleted with a bounded number of open directories.
@@ -93,7 +95,8 @@ class TreeDeleter {
   // Deletes the directory `name` in outsideFd (the top folder's parent, which is not made
   // writable: it is not part of what the user chose). outside describes that parent.
   void Run(int outsideFd, const std::string& name, Level& outside) {
-    Entered top = Enter(outsideFd, [this] { return topPath_; }, name.c_str(), outside);
+    Entered top = Enter(
+        outsideFd, [this] { return topPath_; }, name.c_str(), outside);
     if (top.state != Entered::kPushed) return;
     stack_.PushTop(std::move(top.fd), top.device, top.inode);
     stack_.Deepest().payload = std::move(top.level);
@@ -113,13 +116,16 @@ class TreeDeleter {
         return;
       }
       if (stack_.Empty()) {
-        if (left.payload.complete) Unlink(outsideFd, [&] { return topPath_; }, name.c_str(), AT_REMOVEDIR, false);
+        if (left.payload.complete)
+          Unlink(
+              outsideFd, [&] { return topPath_; }, name.c_str(), AT_REMOVEDIR, false);
         return;
       }
       Stack::Frame& parent = stack_.Deepest();
       left.fd.Reset();
-      if (!left.payload.complete ||
-          !Unlink(parent.Fd(), [&] { return PathHere(left.name); }, left.name.c_str(), AT_REMOVEDIR, true)) {
+      if (!left.payload.complete || !Unlink(
+                                        parent.Fd(), [&] { return PathHere(left.name); },
+                                        left.name.c_str(), AT_REMOVEDIR, true)) {
         parent.payload.complete = false;
       }
     }
@@ -208,7 +214,8 @@ class TreeDeleter {
       return result;
     }
     // Emptying a folder that cannot be removed afterwards would only destroy its content.
-    if ((parent.mode & S_ISVTX) != 0 && identity.owner != ::geteuid() && parent.owner != ::geteuid()) {
+    if ((parent.mode & S_ISVTX) != 0 && identity.owner != ::geteuid() &&
+        parent.owner != ::geteuid()) {
       if (overrideSticky_ < 0) overrideSticky_ = MayOverrideSticky() ? 1 : 0;
       if (overrideSticky_ == 0) {
         errors_.emplace_back(path(), EPERM, reasons::kStickyParent);
@@ -226,7 +233,8 @@ class TreeDeleter {
     // A mode that would stop the walk (no reading, searching or writing for the owner) is
     // opened up before anything inside is looked at.
     mode_t mode = identity.mode;
-    if ((mode & S_IRWXU) != S_IRWXU && ::fchmod(dir.Get(), (mode & 07777) | S_IRWXU) == 0) mode |= S_IRWXU;
+    if ((mode & S_IRWXU) != S_IRWXU && ::fchmod(dir.Get(), (mode & 07777) | S_IRWXU) == 0)
+      mode |= S_IRWXU;
 
     DirectoryReader reader(dir.Get(), buffer_);
     const char* entryName;
@@ -271,7 +279,8 @@ class TreeDeleter {
     dir = UniqueFd(::openat(handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.Valid()) return dir;
     struct stat opened {};
-    if (::fstat(dir.Get(), &opened) != 0 || opened.st_ino != identity.inode || opened.st_dev != identity.device) {
+    if (::fstat(dir.Get(), &opened) != 0 || opened.st_ino != identity.inode ||
+        opened.st_dev != identity.device) {
       dir.Reset();  // replaced between the two opens: leave it to be reported
       errno = openError;
     }
@@ -325,7 +334,8 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
     if (error != ENOENT) errors.push_back(SystemError(path, error));
     return errors;
   }
-  if (S_ISLNK(identity.mode)) {  // the folder was reached through a link: the link goes, not its target
+  if (S_ISLNK(
+          identity.mode)) {  // the folder was reached through a link: the link goes, not its target
     if (::unlinkat(parent.Get(), name.c_str(), 0) != 0 && errno != ENOENT) {
       errors.push_back(SystemError(path, errno));
     } else if (linkRemoved != nullptr) {
@@ -346,7 +356,8 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
     return errors;
   }
   // Emptying a folder that cannot be removed afterwards would only destroy its content.
-  if (::faccessat(parent.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS)) {
+  if (::faccessat(parent.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EROFS)) {
     errors.push_back(SystemError(path, errno));
     return errors;
   }

@@ -30,7 +30,8 @@ using Stack = DirectoryStack<Pending>;
 
 // Reads the deepest directory's own entries: adds its files' sizes to total and gathers its
 // subdirectories. A directory that vanished while it was read counts as empty.
-void ReadLevel(Stack& stack, const std::string& top, std::vector<char>& buffer, std::uint64_t& total) {
+void ReadLevel(Stack& stack, const std::string& top, std::vector<char>& buffer,
+               std::uint64_t& total) {
   Stack::Frame& frame = stack.Deepest();
   const int fd = frame.Fd();
   std::string& subdirs = frame.payload.subdirs;
@@ -82,7 +83,8 @@ std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath) {
     }
     std::string subdir(pending.subdirs.data() + pending.next);
     pending.next += subdir.size() + 1;
-    UniqueFd child(::openat(frame.Fd(), subdir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd child(
+        ::openat(frame.Fd(), subdir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!child.Valid()) {
       // Gone, or replaced by a link or a file since it was read: not a folder below us now.
       if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) continue;

@@ -14,14 +14,16 @@ bool ListedEntry::IsLink() const {
   return IsDirectory() || IsReparseTagNameSurrogate(reparseTag) || reparseTag == 0;
 }
 
-unsigned long ListDirectory(const std::wstring& directory, const std::function<void(const ListedEntry&)>& each) {
+unsigned long ListDirectory(const std::wstring& directory,
+                            const std::function<void(const ListedEntry&)>& each) {
   const std::wstring pattern = ChildPath(std::wstring_view(directory), L"*");
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                 nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? 0 : error;  // a root without "." and ".." and nothing else
+    return error == ERROR_FILE_NOT_FOUND ? 0
+                                         : error;  // a root without "." and ".." and nothing else
   }
   DWORD error = 0;
   do {
@@ -30,7 +32,8 @@ unsigned long ListDirectory(const std::wstring& directory, const std::function<v
     ListedEntry entry;
     entry.name = name;
     entry.attributes = data.dwFileAttributes;
-    entry.reparseTag = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? data.dwReserved0 : 0;
+    entry.reparseTag =
+        (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? data.dwReserved0 : 0;
     entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     each(entry);
   } while (FindNextFileW(find, &data));

@@ -24,6 +24,7 @@ struct ListedEntry {
 
 // Calls each for every entry of the directory (long-path form) except "." and "..". Returns 0,
 // or the Windows error that stopped the listing (entries before it have been given).
-unsigned long ListDirectory(const std::wstring& directory, const std::function<void(const ListedEntry&)>& each);
+unsigned long ListDirectory(const std::wstring& directory,
+                            const std::function<void(const ListedEntry&)>& each);
 
 }  // namespace platform::win32

@@ -17,7 +17,9 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, DWORD error) { throw win32::WindowsError(path, error); }
+[[noreturn]] void Fail(const std::string& path, DWORD error) {
+  throw win32::WindowsError(path, error);
+}
 
 [[noreturn]] void FailWith(const std::string& path, std::string reason) {
   throw FsError(path, 0, std::move(reason));
@@ -42,18 +44,23 @@ class Handle {
   HANDLE handle_;
 };
 
-bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 // The file a symbolic link at path leads to, in long form; the path itself otherwise.
 std::wstring TargetOf(const std::wstring& longPath) {
   DWORD attributes = GetFileAttributesW(longPath.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return longPath;
-  Handle file(CreateFileW(longPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return longPath;
+  Handle file(CreateFileW(longPath.c_str(), 0,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, 0, nullptr));
   if (!file.Valid()) return longPath;
   std::wstring target(MAX_PATH, L'\0');
   for (;;) {
-    DWORD length = GetFinalPathNameByHandleW(file.Get(), target.data(), static_cast<DWORD>(target.size()), 0);
+    DWORD length =
+        GetFinalPathNameByHandleW(file.Get(), target.data(), static_cast<DWORD>(target.size()), 0);
     if (length == 0) return longPath;
     if (length < target.size()) {
       target.resize(length);
@@ -74,8 +81,9 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     Fail(path, error);
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) FailWith(path, reasons::kIsAFolder);
-  Handle file(CreateFileW(longPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  Handle file(CreateFileW(longPath.c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.Valid()) {
     DWORD error = GetLastError();
     if (IsMissing(error)) return std::nullopt;
@@ -93,7 +101,8 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) Fail(path, GetLastError());
     if (got == 0) break;
     bytes.append(buffer, got);
-    if (static_cast<long long>(bytes.size()) > kMaxWholeFileBytes) FailWith(path, reasons::kTooLargeForSettings);
+    if (static_cast<long long>(bytes.size()) > kMaxWholeFileBytes)
+      FailWith(path, reasons::kTooLargeForSettings);
   }
   return bytes;
 }
@@ -116,9 +125,12 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   std::wstring temp;
   HANDLE created = INVALID_HANDLE_VALUE;
   for (int attempt = 0; created == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(attempt) + L".tmp";
-    created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt >= 100)) {
+    temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+           std::to_wstring(attempt) + L".tmp";
+    created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE &&
+        (GetLastError() != ERROR_FILE_EXISTS || attempt >= 100)) {
       Fail(path, GetLastError());
     }
   }
@@ -131,19 +143,23 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    if (!WriteFile(file.Get(), bytes.data(), chunk, &written, nullptr)) failAndRemoveTemp(GetLastError());
+    if (!WriteFile(file.Get(), bytes.data(), chunk, &written, nullptr))
+      failAndRemoveTemp(GetLastError());
     bytes.remove_prefix(written);
   }
   if (!FlushFileBuffers(file.Get())) failAndRemoveTemp(GetLastError());
   if (!file.Close()) failAndRemoveTemp(GetLastError());
 
   if (exists) {
-    if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) return;
+    if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr))
+      return;
     DWORD error = GetLastError();
     // The old file vanished meanwhile: the new one simply takes its place below.
     if (error != ERROR_FILE_NOT_FOUND) failAndRemoveTemp(error);
   }
-  if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(temp.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     failAndRemoveTemp(GetLastError());
   }
 }

@@ -43,8 +43,9 @@ double FolderSizeCache::SizeOf(const SizedFolder& node) {
   return TotalOrThrow(node);
 }
 
-std::optional<std::vector<Folder>> FolderSizeCache::SubFoldersOf(const FileSystem& fs, const SizedFolder* node,
-                                                                  const std::string& tidyPath) {
+std::optional<std::vector<Folder>> FolderSizeCache::SubFoldersOf(const FileSystem& fs,
+                                                                 const SizedFolder* node,
+                                                                 const std::string& tidyPath) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (node == nullptr) {
     if (depth_ == 0) return std::nullopt;
@@ -68,7 +69,8 @@ double FolderSizeCache::TotalOrThrow(const SizedFolder& folder) {
 
 double FolderSizeCache::FolderSize(const std::string& tidyPath, const std::wstring& longPath) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (auto known = folders_.find(tidyPath); known != folders_.end()) return TotalOrThrow(*known->second);
+  if (auto known = folders_.find(tidyPath); known != folders_.end())
+    return TotalOrThrow(*known->second);
   if (!sizer_) return SumOnce(tidyPath, longPath);
   std::unique_ptr<SizedTree> tree = sizer_->Sum(tidyPath, longPath);
   for (const SizedFolder& folder : tree->folders) folders_.emplace(folder.path, &folder);
@@ -77,7 +79,8 @@ double FolderSizeCache::FolderSize(const std::string& tidyPath, const std::wstri
   return TotalOrThrow(top);
 }
 
-std::optional<std::vector<std::string>> FolderSizeCache::SubFolderPaths(const std::string& tidyPath) {
+std::optional<std::vector<std::string>> FolderSizeCache::SubFolderPaths(
+    const std::string& tidyPath) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto known = folders_.find(tidyPath);
   if (known == folders_.end() || known->second->error != 0) return std::nullopt;

@@ -3,8 +3,8 @@
 // one question Windows asks when a folder cannot go to the Recycle Bin (too large for it, a
 // drive without one): whether to delete it for good. Quillmo never answers that itself.
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -30,7 +30,8 @@ class RecycleBin : public FolderTrash {
     if (win32::IsRootPath(tidy)) throw FsError(tidy, 0, reasons::kDriveNotTrashed);
     DWORD attributes = GetFileAttributesW(win32::ExtendedPath(tidy).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) throw win32::WindowsError(tidy, GetLastError());
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw FsError(tidy, ERROR_DIRECTORY, reasons::kNotAFolder);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      throw FsError(tidy, ERROR_DIRECTORY, reasons::kNotAFolder);
 
     // The shell takes a list of paths, each ended by a NUL, the list by another; it does not
     // take the long-path form.
@@ -40,7 +41,8 @@ class RecycleBin : public FolderTrash {
     SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;
     operation.pFrom = from.c_str();
-    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_WANTNUKEWARNING;
+    operation.fFlags =
+        FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_WANTNUKEWARNING;
     const int result = SHFileOperationW(&operation);
     if (operation.fAnyOperationsAborted) {
       throw FsError(tidy, ERROR_CANCELLED, reasons::kTrashRefusedLeftInPlace);

@@ -87,7 +87,8 @@ void SubtreeSizer::List(SizedFolder& folder) {
   workAvailable_.notify_all();
 }
 
-std::unique_ptr<SizedTree> SubtreeSizer::Sum(const std::string& path, const std::wstring& longPath) {
+std::unique_ptr<SizedTree> SubtreeSizer::Sum(const std::string& path,
+                                             const std::wstring& longPath) {
   auto tree = std::make_unique<SizedTree>();
   SizedFolder& top = tree->folders.emplace_back();
   top.path = path;

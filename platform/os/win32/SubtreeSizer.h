@@ -21,13 +21,13 @@
 namespace platform::win32 {
 
 struct SizedFolder {
-  std::string path;      // as the service gives it (tidied, UTF-8)
-  std::wstring longPath; // the long-path form it was listed through
+  std::string path;       // as the service gives it (tidied, UTF-8)
+  std::wstring longPath;  // the long-path form it was listed through
   SizedFolder* parent = nullptr;
-  std::vector<SizedFolder*> children;  // its subdirectories, in name order once summed
-  std::uint64_t ownBytes = 0;          // its own files
-  std::uint64_t total = 0;             // its subtree, when failure is null
-  unsigned long error = 0;             // the listing's error (0: listed completely)
+  std::vector<SizedFolder*> children;    // its subdirectories, in name order once summed
+  std::uint64_t ownBytes = 0;            // its own files
+  std::uint64_t total = 0;               // its subtree, when failure is null
+  unsigned long error = 0;               // the listing's error (0: listed completely)
   const SizedFolder* failure = nullptr;  // the folder whose error its sum reports, or null
 };
 
@@ -63,7 +63,7 @@ class SubtreeSizer {
   std::condition_variable workAvailable_;
   std::condition_variable sumDone_;
   std::deque<SizedFolder*> queue_;
-  SizedTree* tree_ = nullptr;  // the tree being summed
+  SizedTree* tree_ = nullptr;    // the tree being summed
   std::size_t outstanding_ = 0;  // folders queued or being listed
   bool stopping_ = false;
   std::vector<std::thread> workers_;

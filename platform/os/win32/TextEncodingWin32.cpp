@@ -11,8 +11,8 @@
 
 #include <optional>
 
-#include "platform/text/Utf8Sequence.h"
 #include "platform/os/win32/WideText.h"
+#include "platform/text/Utf8Sequence.h"
 
 namespace platform {
 
@@ -33,13 +33,13 @@ std::optional<std::string> EncodeExactly(std::wstring_view wide) {
   if (wide.empty()) return std::string();
   const int size = static_cast<int>(wide.size());
   BOOL usedDefault = FALSE;
-  int length = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr,
-                                   &usedDefault);
+  int length = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
+                                   nullptr, &usedDefault);
   if (length <= 0 || usedDefault) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(length), '\0');
   usedDefault = FALSE;
-  if (WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length, nullptr,
-                          &usedDefault) != length ||
+  if (WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length,
+                          nullptr, &usedDefault) != length ||
       usedDefault) {
     return std::nullopt;
   }
@@ -54,7 +54,8 @@ std::optional<std::wstring> DecodeStrictly(std::string_view bytes) {
   int length = MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
   if (length <= 0) return std::nullopt;
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length) != length) {
+  if (MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length) !=
+      length) {
     return std::nullopt;
   }
   return wide;

@@ -36,12 +36,13 @@ namespace {
 std::wstring FinalPathOf(const std::wstring& longPath, bool directory) {
   DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (directory ? FILE_FLAG_BACKUP_SEMANTICS : 0);
   HANDLE handle = CreateFileW(longPath.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              flags, nullptr);
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {};
   std::vector<unsigned char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
   std::wstring path;
-  if (GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+  if (GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(),
+                                   static_cast<DWORD>(buffer.size()))) {
     const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
     path.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
   }
@@ -50,13 +51,13 @@ std::wstring FinalPathOf(const std::wstring& longPath, bool directory) {
 }
 
 bool SameText(std::wstring_view a, std::wstring_view b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // True when removing the name removes that name: it leads to itself, below its folder.
-bool LeadsToItself(const std::wstring& folderFinal, std::wstring_view name, const std::wstring& longPath,
-                   bool directory) {
+bool LeadsToItself(const std::wstring& folderFinal, std::wstring_view name,
+                   const std::wstring& longPath, bool directory) {
   if (folderFinal.empty()) return false;
   std::wstring final = FinalPathOf(longPath, directory);
   return !final.empty() && SameText(final, ChildPath(std::wstring_view(folderFinal), name));
@@ -71,13 +72,14 @@ struct Entry {
 
 void ClearReadOnly(const std::wstring& longPath, DWORD attributes) {
   if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) return;
-  DWORD rest = attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+  DWORD rest = attributes &
+               ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
   SetFileAttributesW(longPath.c_str(), rest == 0 ? FILE_ATTRIBUTE_NORMAL : rest);
 }
 
 // Removes one name: a file, an empty folder or a link. False with the error kept.
-bool RemoveName(const std::string& path, const std::wstring& longPath, DWORD attributes, bool directory,
-                std::vector<FsError>& errors) {
+bool RemoveName(const std::string& path, const std::wstring& longPath, DWORD attributes,
+                bool directory, std::vector<FsError>& errors) {
   ClearReadOnly(longPath, attributes);
   if (directory ? RemoveDirectoryW(longPath.c_str()) : DeleteFileW(longPath.c_str())) return true;
   DWORD error = GetLastError();
@@ -88,10 +90,11 @@ bool RemoveName(const std::string& path, const std::wstring& longPath, DWORD att
 
 // True when the folder may be removed once empty: a folder whose removal the system would
 // refuse is never emptied.
-bool MayRemove(const std::string& path, const std::wstring& longPath, std::vector<FsError>& errors) {
-  HANDLE handle = CreateFileW(longPath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr);
+bool MayRemove(const std::string& path, const std::wstring& longPath,
+               std::vector<FsError>& errors) {
+  HANDLE handle = CreateFileW(
+      longPath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
@@ -105,11 +108,13 @@ bool MayRemove(const std::string& path, const std::wstring& longPath, std::vecto
 }
 
 // Removes everything below the folder; true when it is empty now.
-bool EmptyFolder(const std::string& path, const std::wstring& longPath, std::vector<FsError>& errors) {
+bool EmptyFolder(const std::string& path, const std::wstring& longPath,
+                 std::vector<FsError>& errors) {
   const std::wstring folderFinal = FinalPathOf(longPath, true);
   std::vector<Entry> entries;
   DWORD error = ListDirectory(longPath, [&](const ListedEntry& listed) {
-    entries.push_back({std::wstring(listed.name), listed.attributes, listed.IsDirectory(), listed.IsLink()});
+    entries.push_back(
+        {std::wstring(listed.name), listed.attributes, listed.IsDirectory(), listed.IsLink()});
   });
   if (error != 0) {
     errors.push_back(WindowsError(path, error));
@@ -145,7 +150,8 @@ std::vector<FsError> DeleteTree(const std::string& tidyPath) {
   DWORD attributes = GetFileAttributesW(longPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) errors.push_back(WindowsError(tidyPath, error));
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+      errors.push_back(WindowsError(tidyPath, error));
     return errors;  // gone already: nothing to do
   }
   const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -156,16 +162,19 @@ std::vector<FsError> DeleteTree(const std::string& tidyPath) {
   // A folder path that is itself a link loses the link only, where the system can remove the
   // link alone.
   const std::size_t separator = longPath.rfind(L'\\');
-  std::wstring parent = separator == std::wstring::npos ? std::wstring() : longPath.substr(0, separator);
+  std::wstring parent =
+      separator == std::wstring::npos ? std::wstring() : longPath.substr(0, separator);
   if (!parent.empty() && parent.back() == L':') parent += L'\\';  // the parent is a drive's root
   if (parent.empty() ||
-      !LeadsToItself(FinalPathOf(parent, true), std::wstring_view(longPath).substr(separator + 1), longPath, true)) {
+      !LeadsToItself(FinalPathOf(parent, true), std::wstring_view(longPath).substr(separator + 1),
+                     longPath, true)) {
     errors.emplace_back(tidyPath, 0, reasons::kLinkLeadsElsewhere);
     return errors;
   }
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     ClearReadOnly(longPath, attributes);
-    if (!MayRemove(tidyPath, longPath, errors) || !EmptyFolder(tidyPath, longPath, errors)) return errors;
+    if (!MayRemove(tidyPath, longPath, errors) || !EmptyFolder(tidyPath, longPath, errors))
+      return errors;
   }
   RemoveName(tidyPath, longPath, attributes, true, errors);
   return errors;

@@ -17,7 +17,9 @@
 
 namespace platform {
 
-std::unique_ptr<FileSystem> CreateFileSystem() { return std::make_unique<win32::Win32FileSystem>(); }
+std::unique_ptr<FileSystem> CreateFileSystem() {
+  return std::make_unique<win32::Win32FileSystem>();
+}
 
 }  // namespace platform
 
@@ -40,11 +42,14 @@ DWORD AttributesOf(const std::string& path, DWORD* error = nullptr) {
 
 // A full path without "." or ".." components, or a bare drive ("C:"): the only paths that
 // name a folder whatever the working folder is.
-bool IsAcceptedPath(const std::string& path) { return !DriveOfRoot(path).empty() || IsPlainAbsolutePath(path); }
+bool IsAcceptedPath(const std::string& path) {
+  return !DriveOfRoot(path).empty() || IsPlainAbsolutePath(path);
+}
 
 void RequireAcceptedPath(const std::string& path) {
   if (path.empty()) throw FsError(path, ERROR_PATH_NOT_FOUND, reasons::kNoFolderGiven);
-  if (!IsAcceptedPath(path)) throw FsError(path, ERROR_BAD_PATHNAME, reasons::kNotAPlainPathWindows);
+  if (!IsAcceptedPath(path))
+    throw FsError(path, ERROR_BAD_PATHNAME, reasons::kNotAPlainPathWindows);
 }
 
 // The folder's attributes; throws when it is not there or is no folder.
@@ -53,7 +58,8 @@ DWORD FolderAttributes(const std::string& path) {
   DWORD error = 0;
   DWORD attributes = AttributesOf(path, &error);
   if (attributes == INVALID_FILE_ATTRIBUTES) throw WindowsError(path, error);
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw FsError(path, ERROR_DIRECTORY, reasons::kNotAFolder);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    throw FsError(path, ERROR_DIRECTORY, reasons::kNotAFolder);
   return attributes;
 }
 
@@ -119,8 +125,8 @@ bool Win32FileSystem::FolderPresent(const std::string& path) const {
   DWORD error = 0;
   DWORD attributes = AttributesOf(path, &error);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
-        error == ERROR_DIRECTORY) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY) {
       return false;
     }
     throw WindowsError(path, error);
@@ -160,8 +166,8 @@ double Win32FileSystem::DriveFreeSpace(const std::string& drivePath) const {
 
 std::string Win32FileSystem::DriveVolumeName(const std::string& drivePath) const {
   wchar_t name[MAX_PATH + 1] = {};
-  if (!GetVolumeInformationW(RootOf(drivePath).c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr,
-                             0)) {
+  if (!GetVolumeInformationW(RootOf(drivePath).c_str(), name, MAX_PATH + 1, nullptr, nullptr,
+                             nullptr, nullptr, 0)) {
     throw WindowsError(drivePath, GetLastError());
   }
   return Narrow(name);
@@ -179,10 +185,11 @@ void Win32FileSystem::SetAttributes(const std::string& folderPath, int mask) con
   sizeCache_.Forget();
   const DWORD current = FolderAttributes(folderPath);
   // Only what SetFileAttributesW takes is written back; the three bits come from the mask.
-  constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
-                          FILE_ATTRIBUTE_TEMPORARY;
+  constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                          FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
   DWORD wanted = (current & kKept) | (static_cast<DWORD>(mask) & kAttributeBits);
-  if (!SetFileAttributesW(ExtendedPath(folderPath).c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted)) {
+  if (!SetFileAttributesW(ExtendedPath(folderPath).c_str(),
+                          wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted)) {
     throw WindowsError(folderPath, GetLastError());
   }
   const int now = GetAttributes(folderPath);
@@ -240,8 +247,8 @@ bool Win32FileSystem::SameFolder(const std::string& a, const std::string& b) con
   auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     if (path.empty()) return false;
     HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     bool ok = GetFileInformationByHandle(handle, &info) != 0;
     CloseHandle(handle);
@@ -249,13 +256,14 @@ bool Win32FileSystem::SameFolder(const std::string& a, const std::string& b) con
   };
   BY_HANDLE_FILE_INFORMATION ia{}, ib{};
   if (!identity(a, ia) || !identity(b, ib)) return false;
-  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-         ia.nFileIndexLow == ib.nFileIndexLow;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
 std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath) const {
   sizeCache_.Forget();
-  if (!IsAcceptedPath(folderPath)) return {FsError(folderPath, ERROR_BAD_PATHNAME, reasons::kNotAPlainPathWindows)};
+  if (!IsAcceptedPath(folderPath))
+    return {FsError(folderPath, ERROR_BAD_PATHNAME, reasons::kNotAPlainPathWindows)};
   const std::string tidy = TidyPath(folderPath);
   if (IsRootPath(tidy)) return {FsError(tidy, 0, reasons::kDriveNotDeleted)};
   return DeleteTree(tidy);

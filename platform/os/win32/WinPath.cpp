@@ -15,10 +15,11 @@ bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 // The length of the part of a path that tidying leaves alone: "C:\", "\\?\C:\", "\\", "\".
 std::size_t RootLength(std::string_view path) {
-  if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '?' || path[2] == '.') &&
-      IsSeparator(path[3])) {
+  if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
+      (path[2] == '?' || path[2] == '.') && IsSeparator(path[3])) {
     std::string_view rest = path.substr(4);
-    if (rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':') return 4 + 2 + (rest.size() > 2 ? 1 : 0);
+    if (rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':')
+      return 4 + 2 + (rest.size() > 2 ? 1 : 0);
     return 4;
   }
   if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') {
@@ -46,7 +47,8 @@ std::string TidyPath(std::string_view path) {
     std::string_view component = path.substr(pos, end - pos);
     if (!component.empty() && component != ".") {
       // "C:name" stays relative to the drive's current folder: no separator after the colon.
-      if (tidy.size() > base || (base > 0 && tidy.back() != '\\' && tidy.back() != ':')) tidy += '\\';
+      if (tidy.size() > base || (base > 0 && tidy.back() != '\\' && tidy.back() != ':'))
+        tidy += '\\';
       tidy.append(component);
     }
     pos = end + 1;
@@ -62,12 +64,15 @@ std::string DriveOfRoot(std::string_view path) {
 }
 
 bool IsRootPath(std::string_view tidyPath) {
-  if (tidyPath.size() == 3 && IsDriveLetter(tidyPath[0]) && tidyPath[1] == ':' && tidyPath[2] == '\\') return true;
+  if (tidyPath.size() == 3 && IsDriveLetter(tidyPath[0]) && tidyPath[1] == ':' &&
+      tidyPath[2] == '\\')
+    return true;
   if (tidyPath.size() == 7 && tidyPath.substr(0, 4) == "\\\\?\\" && tidyPath[5] == ':') return true;
   if (tidyPath.size() > 2 && tidyPath.substr(0, 2) == "\\\\" && tidyPath[2] != '?') {
     // "\\server\share" is the root of a share.
     std::size_t server = tidyPath.find('\\', 2);
-    return server != std::string_view::npos && tidyPath.find('\\', server + 1) == std::string_view::npos;
+    return server != std::string_view::npos &&
+           tidyPath.find('\\', server + 1) == std::string_view::npos;
   }
   return false;
 }

@@ -64,11 +64,13 @@ struct DriveCase {
 
 void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
 
-class FolderViewDriveModes : public FolderViewDrive, public ::testing::WithParamInterface<DriveCase> {};
+class FolderViewDriveModes : public FolderViewDrive,
+                             public ::testing::WithParamInterface<DriveCase> {};
 
 TEST_P(FolderViewDriveModes, OnlyTheDuplicateTestAndTheSizeBoundsApplyToTheDrive) {
   const DriveCase& c = GetParam();
-  ASSERT_GT(UsedSpace(), 100) << "the bounds below assume the drive uses more than its files' bytes";
+  ASSERT_GT(UsedSpace(), 100)
+      << "the bounds below assume the drive uses more than its files' bytes";
   if (c.listedBefore) {
     view.AddOne(drive, op);
     added.clear();
@@ -92,15 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
         DriveCase{"OneListed", &FolderView::AddOne, true, Plain, {}},
         DriveCase{"SubListed", &FolderView::AddSubFolder, true, Plain, {"X"}},
         // Used space above the maximum: the drive stays out, its root's subfolders do not.
-        DriveCase{"OutsideBounds", &FolderView::AddAllSubFolder, false,
+        DriveCase{"OutsideBounds",
+                  &FolderView::AddAllSubFolder,
+                  false,
                   [](engine::Settings& op, const std::string&) {
                     op.Set(engine::SettingKeys::kByteMax.name, std::int64_t{1});
                     op.Set(engine::SettingKeys::kSizeMax.name, std::string("100"));
                   },
                   {"X", "X/Y"}},
         // The excluded-folder list is not applied to a drive, and a walk never judges its root.
-        DriveCase{"ExcludedRootIgnored", &FolderView::AddAllSubFolder, false,
-                  [](engine::Settings& op, const std::string& drive) { op.Set(engine::SettingKeys::kNoDir.name, drive + "|"); },
+        DriveCase{"ExcludedRootIgnored",
+                  &FolderView::AddAllSubFolder,
+                  false,
+                  [](engine::Settings& op, const std::string& drive) {
+                    op.Set(engine::SettingKeys::kNoDir.name, drive + "|");
+                  },
                   {"", "X", "X/Y"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -119,7 +119,8 @@ class QuillmoProbePlugin : public QGenericPlugin {
 
  public:
   QObject* create(const QString& key, const QString&) override {
-    return key.compare(QStringLiteral("quillmoprobe"), Qt::CaseInsensitive) == 0 ? new Probe : nullptr;
+    return key.compare(QStringLiteral("quillmoprobe"), Qt::CaseInsensitive) == 0 ? new Probe
+                                                                                 : nullptr;
   }
 };
 

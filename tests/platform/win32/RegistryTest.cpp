@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Runs reg.exe with the arguments and waits for it; its exit code.
 DWORD Reg(const std::string& arguments) {
   std::wstring commandLine = L"reg.exe " + platform::win32::Widen(arguments);
@@ -20,8 +19,8 @@ DWORD Reg(const std::string& arguments) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;  // reg's chatter is not the test's output
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, nullptr, &startup, &process)) {
     return GetLastError() | 0x80000000u;
   }
   WaitForSingleObject(process.hProcess, 30000);
@@ -38,8 +37,8 @@ class Registry : public ::testing::Test {
   void SetUp() override { Reg("delete \"HKLM\\" + root + "\" /f"); }
   void TearDown() override { Reg("delete \"HKLM\\" + root + "\" /f"); }
 
-  const std::string root =
-      std::string("SOFTWARE\\QuillmoTest-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string root = std::string("SOFTWARE\\QuillmoTest-") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::string key = root + "\\Shared Tools";
   const char* kTestKey = key.c_str();
 };
@@ -47,13 +46,16 @@ class Registry : public ::testing::Test {
 TEST_F(Registry, GetKeyValueReadsAStringSetWithRegAdd) {
   // Japanese in the value: the W functions bring it back whole, whatever the code page.
   const std::string tool = "C:\\Program Files\\ツール\\msinfo32.exe";
-  ASSERT_EQ(Reg("add \"HKLM\\" + std::string(kTestKey) + "\" /v PATH /t REG_SZ /d \"" + tool + "\" /f"), 0u);
+  ASSERT_EQ(
+      Reg("add \"HKLM\\" + std::string(kTestKey) + "\" /v PATH /t REG_SZ /d \"" + tool + "\" /f"),
+      0u);
   ASSERT_EQ(Reg("add \"HKLM\\" + std::string(kTestKey) + "\" /v Count /t REG_DWORD /d 42 /f"), 0u);
 
   std::string keyVal = "before";
   EXPECT_TRUE(platform::GetKeyValue(platform::kHkeyLocalMachine, kTestKey, "PATH", keyVal));
   EXPECT_EQ(keyVal, tool);
-  EXPECT_TRUE(platform::GetKeyValue(platform::kHkeyLocalMachine, kTestKey, "path", keyVal));  // any case
+  EXPECT_TRUE(
+      platform::GetKeyValue(platform::kHkeyLocalMachine, kTestKey, "path", keyVal));  // any case
   EXPECT_EQ(keyVal, tool);
   EXPECT_TRUE(platform::GetKeyValue(platform::kHkeyLocalMachine, kTestKey, "Count", keyVal));
   EXPECT_EQ(keyVal, "42");
@@ -65,13 +67,16 @@ TEST_F(Registry, AMissingValueOrKeyGivesFalseAndAnEmptyText) {
   EXPECT_FALSE(platform::GetKeyValue(platform::kHkeyLocalMachine, kTestKey, "MSINFO", keyVal));
   EXPECT_EQ(keyVal, "");
   keyVal = "before";
-  EXPECT_FALSE(platform::GetKeyValue(platform::kHkeyLocalMachine, "SOFTWARE\\QuillmoTest\\Nothing", "PATH", keyVal));
+  EXPECT_FALSE(platform::GetKeyValue(platform::kHkeyLocalMachine, "SOFTWARE\\QuillmoTest\\Nothing",
+                                     "PATH", keyVal));
   EXPECT_EQ(keyVal, "");
 }
 
 TEST_F(Registry, AValueLongerThanTheBufferCountsAsUnreadable) {
   const std::string longText(700, 'x');  // 1402 bytes in UTF-16 with its NUL
-  ASSERT_EQ(Reg("add \"HKLM\\" + std::string(kTestKey) + "\" /v PATH /t REG_SZ /d " + longText + " /f"), 0u);
+  ASSERT_EQ(
+      Reg("add \"HKLM\\" + std::string(kTestKey) + "\" /v PATH /t REG_SZ /d " + longText + " /f"),
+      0u);
   std::string keyVal = "before";
   EXPECT_FALSE(platform::GetKeyValue(platform::kHkeyLocalMachine, kTestKey, "PATH", keyVal));
   EXPECT_EQ(keyVal, "");

@@ -18,7 +18,8 @@ namespace {
 class WineInterop : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fixtures::RunningUnderWine()) GTEST_SKIP() << "compares with the Linux side, which only Wine has";
+    if (!fixtures::RunningUnderWine())
+      GTEST_SKIP() << "compares with the Linux side, which only Wine has";
   }
   fixtures::TempTree tree;
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();

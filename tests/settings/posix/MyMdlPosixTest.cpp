@@ -78,11 +78,13 @@ TEST_F(SettingsStore, ADanglingLinkIsWrittenThrough) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> links;  // link -> target, made in order
-    std::string file;                                         // where the settings land
+    std::string file;                                        // where the settings land
   };
   const Case cases[] = {
       {"relative", {{"quillmo.ini", "elsewhere/real.ini"}}, tree.Path("elsewhere/real.ini")},
-      {"chain", {{"quillmo.ini", tree.Path("hop.ini")}, {"hop.ini", "elsewhere/end.ini"}}, tree.Path("elsewhere/end.ini")},
+      {"chain",
+       {{"quillmo.ini", tree.Path("hop.ini")}, {"hop.ini", "elsewhere/end.ini"}},
+       tree.Path("elsewhere/end.ini")},
   };
   for (const Case& c : cases) {
     failures.clear();
@@ -100,7 +102,8 @@ TEST_F(SettingsStore, ADanglingLinkIsWrittenThrough) {
     EXPECT_NE(ReadBytes(c.file).find("\"noname\",\"tmp\""), std::string::npos) << c.name;
     EXPECT_EQ(Shown(store.Settings(), "noname"), "\"tmp\"") << c.name;
     for (const auto& entry : std::filesystem::directory_iterator(tree.Path("elsewhere"))) {
-      EXPECT_EQ(entry.path().extension(), ".ini") << c.name << ": " << entry.path();  // no temporary left
+      EXPECT_EQ(entry.path().extension(), ".ini")
+          << c.name << ": " << entry.path();  // no temporary left
     }
     for (const auto& [link, target] : c.links) std::filesystem::remove(tree.Path(link));
   }
@@ -123,7 +126,10 @@ TEST_F(SettingsStoreWithoutPermission, AFailedSaveKeepsTheOldFileAndTheUserConfi
     failures.clear();
     WriteBytes(path, kDefaultFile);
     store.LoadSettings();
-    if (c.lockFolder) tree.Chmod(".", 0555); else tree.Chmod("quillmo.ini", 0444);
+    if (c.lockFolder)
+      tree.Chmod(".", 0555);
+    else
+      tree.Chmod("quillmo.ini", 0444);
 
     dialog.combo1.index = 2;
     dialog.text1.text = "10";

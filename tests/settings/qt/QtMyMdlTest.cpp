@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "settings/SettingsTestSupport.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/TempTree.h"
-#include "settings/qt/QtMyMdl.h"
 #include "platform/qt/QtText.h"
+#include "settings/SettingsTestSupport.h"
+#include "settings/qt/QtMyMdl.h"
 #include "ui/dialogs/frmOptions.h"
 
 namespace {
@@ -44,7 +44,8 @@ class QtSettingsStore : public testing::Test {
  protected:
   // A store over its own dialog, as the main window makes it; failures are recorded.
   struct Program {
-    explicit Program(const std::string& path, std::vector<SettingsFileFailure>* failures) : store(path) {
+    explicit Program(const std::string& path, std::vector<SettingsFileFailure>* failures)
+        : store(path) {
       store.SetFailureSink([failures](const SettingsFileFailure& f) { failures->push_back(f); });
       store.RegisterOptionControls(form);
     }
@@ -101,7 +102,8 @@ TEST_F(QtSettingsStore, EveryWidgetsValueSurvivesTheFileQuotesAndKoreanIncluded)
   EXPECT_FALSE(next.form.Check3()->isChecked());
   EXPECT_EQ(Items(next.form.List1()), Items(form.List1()));
   EXPECT_EQ(next.form.Text3()->text(), QStringLiteral("\"tmp\",表示,～"));
-  EXPECT_EQ(settings_test::Listing(next.store.Settings()), settings_test::Listing(store.Settings()));
+  EXPECT_EQ(settings_test::Listing(next.store.Settings()),
+            settings_test::Listing(store.Settings()));
 }
 
 TEST_F(QtSettingsStore, AReloadAfterEditsThrowsTheEditsAway) {
@@ -152,7 +154,8 @@ TEST_F(QtSettingsStore, AGrayedCheckBoxComesOnlyFromTheFileAndClicksGiveZeroAndO
     form.Check3()->click();
     seen.push_back(form.Check3()->checkState());
   }
-  EXPECT_EQ(seen, (std::vector<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+  EXPECT_EQ(seen,
+            (std::vector<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
 }
 
 TEST_F(QtSettingsStore, AFileThatCannotBeWrittenIsNamedInAMessageAndKept) {
@@ -175,7 +178,8 @@ TEST_F(QtSettingsStore, AFileThatCannotBeWrittenIsNamedInAMessageAndKept) {
   shown.SaveSettings();
   tree.Chmod(".", 0755);
 
-  EXPECT_TRUE(text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。"))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。")))
+      << text.toStdString();
   EXPECT_TRUE(text.contains(platform::ToQt(path))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("アクセスが拒否されました。"))) << text.toStdString();
   EXPECT_EQ(title, QStringLiteral("Quillmo"));
@@ -186,8 +190,10 @@ TEST_F(QtSettingsStore, AFileThatCannotBeWrittenIsNamedInAMessageAndKept) {
 TEST(SettingsFilePlace, TheProgramsFolderUnlessItCannotBeWritten) {
   fixtures::TempTree tree;
   std::string programDir = tree.Dir("bin");
-  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(platform::ToQt(programDir)), programDir + "/quillmo.ini");
-  EXPECT_TRUE(QDir(platform::ToQt(programDir)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(platform::ToQt(programDir)),
+            programDir + "/quillmo.ini");
+  EXPECT_TRUE(QDir(platform::ToQt(programDir))
+                  .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
   QStandardPaths::setTestModeEnabled(true);  // keep the real configuration folder out of it
   const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -218,8 +224,10 @@ TEST(SettingsFilePlace, AnInstalledLayoutUsesTheConfigurationFolderThoughBinIsWr
 
   tree.Dir("usr/share/quillmo");
   EXPECT_TRUE(settings::QtMyMdl::IsInstalledLayout(platform::ToQt(bin)));
-  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(platform::ToQt(bin)), platform::FromQt(configDir) + "/quillmo.ini");
-  EXPECT_TRUE(QDir(platform::ToQt(bin)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_EQ(settings::QtMyMdl::SettingsFilePathFor(platform::ToQt(bin)),
+            platform::FromQt(configDir) + "/quillmo.ini");
+  EXPECT_TRUE(
+      QDir(platform::ToQt(bin)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   // A folder of another name beside share/quillmo is no installed layout.
   const std::string other = tree.Dir("usr/quillmo");
   EXPECT_FALSE(settings::QtMyMdl::IsInstalledLayout(platform::ToQt(other)));

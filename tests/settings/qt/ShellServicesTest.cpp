@@ -17,8 +17,8 @@
 
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
-#include "settings/qt/QtMyMdl.h"
 #include "platform/qt/QtText.h"
+#include "settings/qt/QtMyMdl.h"
 
 namespace {
 
