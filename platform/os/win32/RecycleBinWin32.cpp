@@ -3,8 +3,9 @@
 // one question Windows asks when a folder cannot go to the Recycle Bin (too large for it, a
 // drive without one): whether to delete it for good. Quillmo never answers that itself.
 #define WIN32_LEAN_AND_MEAN
-#include <shellapi.h>
 #include <windows.h>
+// The shell's header needs windows.h first.
+#include <shellapi.h>
 
 #include <memory>
 #include <string>
