@@ -124,6 +124,10 @@ class FolderView {
   bool IsListed(const std::string& key) const;
 
   // Deletion and attribute change (FolderViewDelete.cpp, FolderViewAttributes.cpp).
+  void RemoveSelectedFolders(
+      FailedOperation operation, const char* driveRefused,
+      const std::function<bool(const std::string& key, std::vector<FolderFailure>& failures)>&
+          removeOne);
   void RemoveVanishedEntries(const std::unordered_set<const platform::ListItem*>& gone,
                              std::vector<FolderFailure>& failures);
   bool ConfirmProtectedDelete(const platform::Folder& folder);

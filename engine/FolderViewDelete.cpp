@@ -24,45 +24,59 @@ void FolderView::DeleteFolder() {
   if (prompts_ != nullptr) prompts_->ShowDeleteConfirmation(*this);
   if (YesNoFlg != 1) return;
 
-  // First walk, last position first. The entries stay in the list, so the positions still to
-  // be visited do not shift. A folder that cannot be deleted does not stop the walk: what went
-  // wrong is gathered and told once at the end.
+  RemoveSelectedFolders(FailedOperation::Delete, platform::reasons::kDriveNotDeleted,
+                        [this](const std::string& key, std::vector<FolderFailure>& failures) {
+                          // The folder was just found there: its handle needs no second look-up.
+                          if (!ConfirmProtectedDelete(platform::Folder(fs_, key))) return false;
+                          const bool link = fs_.FolderIsLink(key);
+                          const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
+                          for (const platform::FsError& error : errors) {
+                            failures.push_back({key, error.Path(), error.Reason()});
+                          }
+                          if (link && errors.empty()) {
+                            failures.push_back({key, key, messages::kLinkRemoved, true});
+                          }
+                          return errors.empty();
+                        });
+}
+
+// The walk a deletion and a move to the trash share, once the user has confirmed: last
+// position first, so the entries stay in the list and the positions still to be visited do not
+// shift. A selected folder that is gone already (with a selected parent dealt with earlier, or
+// outside the program) is passed over; one whose existence cannot be told is reported rather
+// than passed over; a drive's entry, the root of a mounted file system, is refused. removeOne
+// deals with the folder at key, adds what the user must hear to failures, and says whether the
+// folder is gone from its place. A failure does not stop the walk: everything is told once at
+// the end, after the clean-up walk and ApplyListView, so the count shown is current.
+void FolderView::RemoveSelectedFolders(
+    FailedOperation operation, const char* driveRefused,
+    const std::function<bool(const std::string& key, std::vector<FolderFailure>& failures)>&
+        removeOne) {
+  platform::ListView& list = List();
   std::vector<FolderFailure> failures;
-  // Entries whose folder the service has just removed without a failure: known to be gone,
-  // so the second walk need not look again (the modal questions leave the list as it is).
-  std::unordered_set<const platform::ListItem*> deleted;
+  // Entries whose folder removeOne has just taken away: known to be gone, so the clean-up walk
+  // need not look again (the modal questions leave the list as it is).
+  std::unordered_set<const platform::ListItem*> gone;
   for (int p = list.Count(); p >= 1; --p) {
     const platform::ListItem& item = list.Item(p);
     if (!item.selected) continue;
     const std::string key = item.key;
     try {
-      // Gone already: with a selected parent deleted earlier, or outside the program. A
-      // folder whose existence cannot be told is reported (thrown) rather than passed over.
       if (!fs_.FolderPresent(key)) continue;
-      // A drive's entry is the root of a mounted file system: never deleted from the disk.
       if (fs_.DriveExists(key)) {
-        failures.push_back({key, key, platform::reasons::kDriveNotDeleted});
+        failures.push_back({key, key, driveRefused});
         continue;
       }
-      // The folder was just found there: its handle needs no second look-up.
-      if (!ConfirmProtectedDelete(platform::Folder(fs_, key))) continue;
-      const bool link = fs_.FolderIsLink(key);
-      const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
-      for (const platform::FsError& error : errors)
-        failures.push_back({key, error.Path(), error.Reason()});
-      if (errors.empty()) deleted.insert(&item);
-      if (link && errors.empty()) failures.push_back({key, key, messages::kLinkRemoved, true});
+      if (removeOne(key, failures)) gone.insert(&item);
     } catch (const std::exception& error) {
       failures.push_back(FailureOf(key, error));
     }
   }
 
-  RemoveVanishedEntries(deleted, failures);
+  RemoveVanishedEntries(gone, failures);
   RaiseApplyListView();
 
-  if (!failures.empty() && prompts_ != nullptr) {
-    prompts_->ReportFailures(FailedOperation::Delete, failures);
-  }
+  if (!failures.empty() && prompts_ != nullptr) prompts_->ReportFailures(operation, failures);
 }
 
 // The clean-up walk after a deletion or a move to the trash: every entry, selected or not,
