@@ -25,6 +25,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "bench/YesPrompts.h"
 #include "engine/AddError.h"
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
@@ -83,20 +84,7 @@ std::uint64_t IndependentSum(const std::string& path, dev_t device,
   return total;
 }
 
-// Says yes to the deletion and to every question, as a user deleting a tree would.
-class YesPrompts : public engine::FolderPrompts {
- public:
-  void ShowDeleteConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
-  void ShowTrashConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
-  void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {
-  }
-  void ShowAttributeDialog(engine::FolderView&) override {}
-  void ReportFailures(engine::FailedOperation,
-                      const std::vector<engine::FolderFailure>& failures) override {
-    reported += failures.size();
-  }
-  std::size_t reported = 0;
-};
+using bench::YesPrompts;
 
 }  // namespace
 

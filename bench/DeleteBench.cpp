@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/YesPrompts.h"
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
 #include "engine/SettingKeys.h"
@@ -26,20 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Says yes to the deletion; nothing here is read-only or a system folder.
-class YesToDeletion : public engine::FolderPrompts {
- public:
-  void ShowDeleteConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
-  void ShowTrashConfirmation(engine::FolderView& engine) override { engine.YesNoFlg = 1; }
-  void ShowProtectedFolderQuestion(engine::FolderView&, std::int32_t, const std::string&) override {
-  }
-  void ShowAttributeDialog(engine::FolderView&) override {}
-  void ReportFailures(engine::FailedOperation,
-                      const std::vector<engine::FolderFailure>& failures) override {
-    std::fprintf(stderr, "quillmo_bench_delete: %zu failures\n", failures.size());
-  }
-};
 
 engine::Settings NoFilters() {
   engine::Settings op;
@@ -73,7 +60,7 @@ double DeleteSelected(const std::string& top, bool everyEntry) {
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
   platform::ListView list;
   engine::FolderView view(*fs);
-  YesToDeletion prompts;
+  bench::YesPrompts prompts;
   view.ListViewObject(&list);
   view.SetPrompts(&prompts);
   view.AddAllSubFolder(top, NoFilters());
@@ -85,6 +72,9 @@ double DeleteSelected(const std::string& top, bool everyEntry) {
   const auto start = Clock::now();
   view.DeleteFolder();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (prompts.reported != 0) {
+    std::fprintf(stderr, "quillmo_bench_delete: %zu failures\n", prompts.reported);
+  }
   if (list.Count() != 0 || fs->FolderExists(top))
     std::fprintf(stderr, "quillmo_bench_delete: not all deleted\n");
   return seconds;

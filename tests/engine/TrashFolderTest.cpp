@@ -18,6 +18,7 @@
 
 #include "EngineFixture.h"
 #include "ScriptedPrompts.h"
+#include "fixtures/OwnHome.h"
 #include "fixtures/ScratchMount.h"
 #include "platform/FolderTrash.h"
 
@@ -31,24 +32,15 @@ namespace stdfs = std::filesystem;
 // of the process, on the temporary folders' file system.
 class TrashFolderTest : public EngineFixture {
  protected:
-  static void SetUpTestSuite() {
-    std::string pattern = (stdfs::temp_directory_path() / "quillmo-home-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
-    ::setenv("HOME", home_.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home_ + "/.local/share").c_str(), 1);
-  }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    stdfs::remove_all(home_, ec);
-  }
+  static void SetUpTestSuite() { fixtures::OwnHome::Enter(); }
+  static void TearDownTestSuite() { fixtures::OwnHome::Leave(); }
 
   TrashFolderTest() {
     view.SetPrompts(&prompts);
     view.SetTrash(trash.get());
   }
 
-  static stdfs::path HomeTrash() { return stdfs::path(home_) / ".local/share/Trash"; }
+  static stdfs::path HomeTrash() { return fixtures::OwnHome::Trash(); }
 
   // The records of a trash folder: name in files/ -> the info file's keys and values.
   static std::map<std::string, std::map<std::string, std::string>> Records(
@@ -86,7 +78,6 @@ class TrashFolderTest : public EngineFixture {
     return out;
   }
 
-  static inline std::string home_;
   ScriptedPrompts prompts;
   std::unique_ptr<platform::FolderTrash> trash = platform::CreateFolderTrash();
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DeletionOutcome.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
@@ -18,16 +19,8 @@ namespace {
 using fixtures::TempTree;
 using platform::FsError;
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string Describe(const std::vector<FsError>& errors) {
-  std::string text;
-  for (const FsError& error : errors) text += std::string(error.what()) + "\n";
-  return text;
-}
+using platformtest::Describe;
+using platformtest::Exists;
 
 class FileSystemDelete : public ::testing::Test {
  protected:

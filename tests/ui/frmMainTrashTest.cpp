@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "fixtures/OwnHome.h"
 #include "frmMainFixture.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
 
@@ -21,17 +22,8 @@ namespace stdfs = std::filesystem;
 class frmMainTrash : public MainWindowFixture {
  protected:
   // The trash reads its home once per process: one home for all tests of the process.
-  static void SetUpTestSuite() {
-    std::string pattern = (stdfs::temp_directory_path() / "quillmo-home-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
-    ::setenv("HOME", home_.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home_ + "/.local/share").c_str(), 1);
-  }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    stdfs::remove_all(home_, ec);
-  }
+  static void SetUpTestSuite() { fixtures::OwnHome::Enter(); }
+  static void TearDownTestSuite() { fixtures::OwnHome::Leave(); }
 
   // Lists top, top/a and top/b, and selects the entries at the given positions.
   void ListThree(std::initializer_list<int> selected) {
@@ -54,9 +46,7 @@ class frmMainTrash : public MainWindowFixture {
     });
   }
 
-  static stdfs::path HomeTrashFiles() { return stdfs::path(home_) / ".local/share/Trash/files"; }
-
-  static inline std::string home_;
+  static stdfs::path HomeTrashFiles() { return fixtures::OwnHome::Trash() / "files"; }
 };
 
 TEST_F(frmMainTrash, DeleteKeyMovesTheSelectionToTheTrashAfterTheConfirmation) {
