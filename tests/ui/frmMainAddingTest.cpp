@@ -31,17 +31,6 @@ class frmMainAddingCount : public MainWindowFixture {
     };
   }
 
-  // root plus count - 1 subfolders, named so that they are walked in the order made.
-  std::vector<std::string> MakeTree(const std::string& root, int count) {
-    std::vector<std::string> paths{tree.Dir(root)};
-    for (int i = 1; i < count; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "/sub%02d", i);
-      paths.push_back(tree.Dir(root + name));
-    }
-    return paths;
-  }
-
   std::vector<Seen> seen;
 };
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTest>
 #include <QWindow>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,18 @@ class MainWindowFixture : public ::testing::Test {
     QDropEvent drop(QPointF(point), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &drop);
     QCoreApplication::processEvents();
+  }
+
+  // Makes root and count - 1 subfolders in it, named so that they are walked in the order
+  // made; returns their full paths in that order.
+  std::vector<std::string> MakeTree(const std::string& root, int count) {
+    std::vector<std::string> paths{tree.Dir(root)};
+    for (int i = 1; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/sub%02d", i);
+      paths.push_back(tree.Dir(root + name));
+    }
+    return paths;
   }
 
   std::vector<std::string> Keys() const {

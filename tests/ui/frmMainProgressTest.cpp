@@ -39,17 +39,6 @@ class frmMainProgress : public MainWindowFixture {
                      [this](int value) { values.push_back(value); });
   }
 
-  // root plus count - 1 subfolders, walked in the order made.
-  std::vector<std::string> MakeTree(const std::string& root, int count) {
-    std::vector<std::string> paths{tree.Dir(root)};
-    for (int i = 1; i < count; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "/sub%02d", i);
-      paths.push_back(tree.Dir(root + name));
-    }
-    return paths;
-  }
-
   bool EverShown() const {
     for (bool shown : shownWhileAdding)
       if (shown) return true;
