@@ -1,4 +1,4 @@
-// The trash on Linux desktops, as the freedesktop.org trash specification lays it out: a folder
+// The trash on Linux desktops, laid out as freedesktop.org defines it for every desktop: a folder
 // on the home folder's file system goes to the home trash ($XDG_DATA_HOME/Trash), one on another
 // volume to that volume's own trash at the top of its mount (.Trash/$uid or .Trash-$uid), each
 // with a .trashinfo that records where it came from, so the desktop's trash can restore it.
