@@ -12,29 +12,14 @@
 
 #include <cerrno>
 #include <string>
-#include <string_view>
 
 #include "platform/FolderTrash.h"
+#include "platform/PathForm.h"
 #include "platform/text/Reasons.h"
 #include "platform/text/SystemErrorText.h"
 
 namespace platform {
 namespace {
-
-// Only a full path without "." or ".." components names the folder the user chose: anything
-// else would be resolved against the working folder or through links.
-bool IsPlainAbsolutePath(std::string_view path) {
-  if (path.empty() || path.front() != '/') return false;
-  std::size_t start = 1;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view part = path.substr(start, end - start);
-    if (part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 // The system error that GIO's code stands for, 0 where it has none.
 int ErrnoOf(const GError* error) {
