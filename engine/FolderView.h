@@ -126,8 +126,8 @@ class FolderView {
   // Deletion and attribute change (FolderViewDelete.cpp, FolderViewAttributes.cpp).
   void RemoveSelectedFolders(
       FailedOperation operation, const char* driveRefused,
-      const std::function<bool(const std::string& key, std::vector<FolderFailure>& failures)>&
-          removeOne);
+      const std::function<bool(const platform::ListItem& entry,
+                               std::vector<FolderFailure>& failures)>& removeOne);
   void RemoveVanishedEntries(const std::unordered_set<const platform::ListItem*>& gone,
                              std::vector<FolderFailure>& failures);
   bool ConfirmProtectedDelete(const platform::Folder& folder);

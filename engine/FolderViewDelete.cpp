@@ -24,20 +24,22 @@ void FolderView::DeleteFolder() {
   if (prompts_ != nullptr) prompts_->ShowDeleteConfirmation(*this);
   if (YesNoFlg != 1) return;
 
-  RemoveSelectedFolders(FailedOperation::Delete, platform::reasons::kDriveNotDeleted,
-                        [this](const std::string& key, std::vector<FolderFailure>& failures) {
-                          // The folder was just found there: its handle needs no second look-up.
-                          if (!ConfirmProtectedDelete(platform::Folder(fs_, key))) return false;
-                          const bool link = fs_.FolderIsLink(key);
-                          const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
-                          for (const platform::FsError& error : errors) {
-                            failures.push_back({key, error.Path(), error.Reason()});
-                          }
-                          if (link && errors.empty()) {
-                            failures.push_back({key, key, messages::kLinkRemoved, true});
-                          }
-                          return errors.empty();
-                        });
+  RemoveSelectedFolders(
+      FailedOperation::Delete, platform::reasons::kDriveNotDeleted,
+      [this](const platform::ListItem& entry, std::vector<FolderFailure>& failures) {
+        const std::string& key = entry.key;
+        // The folder was just found there: its handle needs no second look-up.
+        if (!ConfirmProtectedDelete(platform::Folder(fs_, key))) return false;
+        const bool link = fs_.FolderIsLink(key);
+        const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
+        for (const platform::FsError& error : errors) {
+          failures.push_back({key, error.Path(), error.Reason()});
+        }
+        if (link && errors.empty()) {
+          failures.push_back({key, key, messages::kLinkRemoved, true});
+        }
+        return errors.empty();
+      });
 }
 
 // The walk a deletion and a move to the trash share, once the user has confirmed: last
@@ -50,8 +52,8 @@ void FolderView::DeleteFolder() {
 // the end, after the clean-up walk and ApplyListView, so the count shown is current.
 void FolderView::RemoveSelectedFolders(
     FailedOperation operation, const char* driveRefused,
-    const std::function<bool(const std::string& key, std::vector<FolderFailure>& failures)>&
-        removeOne) {
+    const std::function<bool(const platform::ListItem& entry,
+                             std::vector<FolderFailure>& failures)>& removeOne) {
   platform::ListView& list = List();
   std::vector<FolderFailure> failures;
   // Entries whose folder removeOne has just taken away: known to be gone, so the clean-up walk
@@ -67,7 +69,7 @@ void FolderView::RemoveSelectedFolders(
         failures.push_back({key, key, driveRefused});
         continue;
       }
-      if (removeOne(key, failures)) gone.insert(&item);
+      if (removeOne(item, failures)) gone.insert(&item);
     } catch (const std::exception& error) {
       failures.push_back(FailureOf(key, error));
     }

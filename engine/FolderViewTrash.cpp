@@ -20,13 +20,15 @@ void FolderView::TrashFolder() {
 
   // A folder inside another selected one has gone with it by the time it is visited, or,
   // visited first, goes to the trash on its own; either way nothing is lost.
-  RemoveSelectedFolders(FailedOperation::Trash, platform::reasons::kDriveNotTrashed,
-                        [this](const std::string& key, std::vector<FolderFailure>& failures) {
-                          const bool link = fs_.FolderIsLink(key);
-                          trash_->MoveToTrash(key);
-                          if (link) failures.push_back({key, key, messages::kLinkTrashed, true});
-                          return true;
-                        });
+  RemoveSelectedFolders(
+      FailedOperation::Trash, platform::reasons::kDriveNotTrashed,
+      [this](const platform::ListItem& entry, std::vector<FolderFailure>& failures) {
+        const std::string& key = entry.key;
+        const bool link = fs_.FolderIsLink(key);
+        trash_->MoveToTrash(key, entry.identity);
+        if (link) failures.push_back({key, key, messages::kLinkTrashed, true});
+        return true;
+      });
 }
 
 }  // namespace engine

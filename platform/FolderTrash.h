@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FolderIdentity.h"
 #include "platform/FsError.h"
 
 namespace platform {
@@ -16,10 +17,11 @@ class FolderTrash {
  public:
   virtual ~FolderTrash() = default;
 
-  // Moves the folder at path, with everything in it, into the trash; a symbolic link is moved
-  // itself, never what it points to. Throws FsError, naming the path and the reason in
-  // Japanese, when the folder could not be moved; it is then untouched.
-  virtual void MoveToTrash(const std::string& path) const = 0;
+  // Moves the folder at path, with everything in it, into the trash, when it is still the
+  // folder that was listed (listed; a link listed as a link is moved itself, never what it
+  // points to). Throws FsError, naming the path and the reason in Japanese, when the folder
+  // could not be moved, or is no longer the one listed; it is then untouched.
+  virtual void MoveToTrash(const std::string& path, const FolderIdentity& listed) const = 0;
 };
 
 // The trash of the desktop the program runs on.

@@ -54,7 +54,7 @@ std::string ReasonOf(const GError* error) {
 
 class FreedesktopTrash : public FolderTrash {
  public:
-  void MoveToTrash(const std::string& path) const override {
+  void MoveToTrash(const std::string& path, const FolderIdentity& /*listed*/) const override {
     if (!IsPlainAbsolutePath(path))
       throw FsError(path, EINVAL, reasons::kNotAPlainPathToTrashPosix);
     GFile* file = g_file_new_for_path(path.c_str());

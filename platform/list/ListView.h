@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FolderIdentity.h"
+
 namespace platform {
 
 struct ListItem {
@@ -23,6 +25,7 @@ struct ListItem {
   std::string subItem1;  // column 2
   std::string subItem2;  // column 3
   bool selected = false;
+  FolderIdentity identity;  // what the folder was when listed; unknown for a bare Add
 };
 
 // Told of every change, so a view can follow. Positions are 1-based. Every "About" call comes
@@ -73,7 +76,8 @@ class ListView {
   int Add(const std::string& key, const std::string& text);
   // As Add followed by setting both sub-items, told to the observer as one insertion: the
   // item's place is the one Add gives it (under a sub-item sort key, as the empty text).
-  int Add(const std::string& key, std::string text, std::string subItem1, std::string subItem2);
+  int Add(const std::string& key, std::string text, std::string subItem1, std::string subItem2,
+          const FolderIdentity& identity = {});
   void SetText(int position, const std::string& text);
   // index 1 or 2
   void SetSubItem(int position, int index, const std::string& text);

@@ -23,7 +23,7 @@ namespace {
 
 class RecycleBin : public FolderTrash {
  public:
-  void MoveToTrash(const std::string& path) const override {
+  void MoveToTrash(const std::string& path, const FolderIdentity& /*listed*/) const override {
     if (!IsPlainAbsolutePath(path)) {
       throw FsError(path, ERROR_BAD_PATHNAME, reasons::kNotAFullPathToTrashWindows);
     }
