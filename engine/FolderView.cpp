@@ -146,12 +146,14 @@ void FolderView::AddDriveItem(const platform::Drive& drive, const Settings& op) 
   if (verdict == VerdictSkip) return;
 
   std::string label;
+  platform::FolderIdentity identity;
   try {
     label = drive.VolumeName();
+    identity = fs_.ListedIdentityOf(path);
   } catch (const platform::FsError&) {
     return;
   }
-  List().Add(path, label + "(" + path + ")", platform::FormatSize(verdict), path);
+  List().Add(path, label + "(" + path + ")", platform::FormatSize(verdict), path, identity);
   RaiseAdding(path);
 }
 
@@ -162,11 +164,13 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
 
   const std::string& path = folder.Path();
   // What is listed exists now: a folder removed since its size was summed (during an Adding
-  // event, say) ends the add naming it, rather than being listed with its old size.
-  if (!folder.Present()) {
+  // event, say) ends the add naming it, rather than being listed with its old size. The same
+  // look tells what the entry is, for everything later done to it.
+  const platform::FolderIdentity identity = fs_.ListedIdentityOf(path);
+  if (!identity.known) {
     throw platform::FsError(path, ENOENT, messages::kGoneBeforeListed);
   }
-  List().Add(path, folder.Name(), platform::FormatSize(verdict), path);
+  List().Add(path, folder.Name(), platform::FormatSize(verdict), path, identity);
   RaiseAdding(path);
   return true;
 }

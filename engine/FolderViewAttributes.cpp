@@ -1,6 +1,7 @@
 // Adding and removing the hidden, read-only and system attributes of the folders of the
 // selected entries.
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,17 +38,18 @@ void FolderView::ChangeAttributes(bool hide, bool read, bool sys, bool add) {
     if (!item->selected) continue;
     const std::string& key = item->key;
     try {
-      // Looked up for every selected entry, even when nothing is to change.
-      const platform::Folder folder = fs_.GetFolder(key);
+      // Looked up for every selected entry, even when nothing is to change: opened as it was
+      // listed, so every read and write below acts on that folder and no other.
+      const std::unique_ptr<platform::ListedFolder> folder = fs_.OpenListed(key, item->identity);
       for (const auto& step : steps) {
         if (!step.wanted) continue;
         // Every test and every new value read the word anew, so each step works on the word
         // as the one before left it; the arithmetic on the whole word keeps its other bits.
-        const bool present = (folder.Attributes() & step.bit) != 0;
+        const bool present = (folder->Attributes() & step.bit) != 0;
         if (present == add) continue;
-        const int value = folder.Attributes() + (add ? step.bit : -step.bit);
+        const int value = folder->Attributes() + (add ? step.bit : -step.bit);
         try {
-          folder.SetAttributes(value);
+          folder->SetAttributes(value);
         } catch (const std::exception& error) {
           // Refused for this bit (a dot-name's hidden bit, say): the other bits still change.
           failures.push_back(FailureOf(key, error));

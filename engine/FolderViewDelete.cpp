@@ -28,10 +28,11 @@ void FolderView::DeleteFolder() {
       FailedOperation::Delete, platform::reasons::kDriveNotDeleted,
       [this](const platform::ListItem& entry, std::vector<FolderFailure>& failures) {
         const std::string& key = entry.key;
-        // The folder was just found there: its handle needs no second look-up.
-        if (!ConfirmProtectedDelete(platform::Folder(fs_, key))) return false;
-        const bool link = fs_.FolderIsLink(key);
-        const std::vector<platform::FsError> errors = fs_.DeleteFolder(key);
+        if (!ConfirmProtectedDelete(entry)) return false;
+        // What was listed as a link loses the link only: its target was never what the user
+        // chose.
+        const bool link = entry.identity.link;
+        const std::vector<platform::FsError> errors = fs_.DeleteFolder(key, entry.identity);
         for (const platform::FsError& error : errors) {
           failures.push_back({key, error.Path(), error.Reason()});
         }
@@ -101,23 +102,27 @@ void FolderView::RemoveVanishedEntries(const std::unordered_set<const platform::
   });
 }
 
-bool FolderView::ConfirmProtectedDelete(const platform::Folder& folder) {
-  // The attribute word is read once per folder: the questions do not change it, and reading
-  // it for each test made a deletion of many entries several times slower than one of their
-  // folders through a common parent.
-  const int attributes = folder.Attributes();
+bool FolderView::ConfirmProtectedDelete(const platform::ListItem& entry) {
+  // A link entry loses the link alone, which has no attributes to protect it.
+  if (entry.identity.link) return true;
+  // The attribute word is read once per folder, from the listed folder itself (a folder that
+  // is no longer the one listed is refused here, before any question): the questions do not
+  // change it, and reading it for each test made a deletion of many entries several times
+  // slower than one of their folders through a common parent.
+  const int attributes = fs_.OpenListed(entry.key, entry.identity)->Attributes();
+  const std::string name = platform::Folder(fs_, entry.key).Name();
   auto has = [attributes](int bit) { return (attributes & bit) != 0; };
 
   if (has(platform::kAttrReadOnly) && answers_.readOnly == 2) return false;
   if (has(platform::kAttrSystem) && answers_.system == 2) return false;
   answers_.decline = false;
   if (answers_.readOnly == -1 && has(platform::kAttrReadOnly)) {
-    AskAboutProtectedFolder(1, folder.Name());
+    AskAboutProtectedFolder(1, name);
   }
   if (answers_.decline) return false;
   // The system answer as the read-only question may just have left it.
   if (answers_.system == -1 && has(platform::kAttrSystem)) {
-    AskAboutProtectedFolder(2, folder.Name());
+    AskAboutProtectedFolder(2, name);
   }
   return !answers_.decline;
 }

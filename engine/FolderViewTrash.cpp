@@ -1,14 +1,35 @@
 // Moving the folders of the selected entries to the desktop's trash: the confirmation, the
 // move walk and the clean-up walk it shares with deletion.
+#include <exception>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
 #include "engine/Messages.h"
+#include "platform/PathForm.h"
 #include "platform/text/Reasons.h"
 
 namespace engine {
+
+namespace {
+
+// True when some proper ancestor of path (by its spelling: list keys are plain full paths) is
+// in tops.
+bool LiesUnder(const std::string& path, const std::unordered_set<std::string_view>& tops) {
+  for (std::size_t i = path.size(); i-- > 1;) {
+    if (!platform::IsPathSeparator(path[i])) continue;
+    // The ancestor as listed: without its separator, except a root's own ("/", "C:\").
+    if (tops.contains(std::string_view(path).substr(0, i)) ||
+        tops.contains(std::string_view(path).substr(0, i + 1)))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void FolderView::TrashFolder() {
   platform::ListView& list = List();
@@ -18,15 +39,29 @@ void FolderView::TrashFolder() {
   if (prompts_ != nullptr) prompts_->ShowTrashConfirmation(*this);
   if (YesNoFlg != 1) return;
 
-  // A folder inside another selected one has gone with it by the time it is visited, or,
-  // visited first, goes to the trash on its own; either way nothing is lost.
+  // Only the top-most of the chosen folders move: one inside another selected one goes with
+  // it, so each chosen tree becomes one item in the trash and comes back whole. Moved on its
+  // own first, it would be a piece of its own there, and restoring its parent would bring the
+  // parent back without it. A link entry is no parent here: moving it leaves what lies behind.
+  std::unordered_set<std::string_view> tops;
+  for (const auto& item : list) {
+    if (!item->selected || item->identity.link) continue;
+    try {
+      if (fs_.DriveExists(item->key)) continue;  // refused itself: no tree goes with it
+    } catch (const std::exception&) {
+      continue;  // told when the walk comes to it
+    }
+    tops.insert(item->key);
+  }
   RemoveSelectedFolders(
       FailedOperation::Trash, platform::reasons::kDriveNotTrashed,
-      [this](const platform::ListItem& entry, std::vector<FolderFailure>& failures) {
-        const std::string& key = entry.key;
-        const bool link = fs_.FolderIsLink(key);
-        trash_->MoveToTrash(key, entry.identity);
-        if (link) failures.push_back({key, key, messages::kLinkTrashed, true});
+      [this, &tops](const platform::ListItem& entry, std::vector<FolderFailure>& failures) {
+        if (LiesUnder(entry.key, tops)) return false;
+        trash_->MoveToTrash(entry.key, entry.identity);
+        // Told from what was listed, which the trash has just checked.
+        if (entry.identity.link) {
+          failures.push_back({entry.key, entry.key, messages::kLinkTrashed, true});
+        }
         return true;
       });
 }

@@ -17,7 +17,6 @@ int Folder::Attributes() const { return fs_->GetAttributes(path_); }
 void Folder::SetAttributes(int mask) const { fs_->SetAttributes(path_, mask); }
 double Folder::Size() const { return fs_->FolderSizeOf(*this); }
 std::vector<Folder> Folder::SubFolders() const { return fs_->SubFoldersOf(*this); }
-bool Folder::Present() const { return fs_->FolderPresent(path_); }
 
 std::vector<Folder> FileSystem::SubFoldersOf(const Folder& folder) const {
   std::vector<std::string> paths = SubFolderPaths(folder.Path());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FolderIdentity.h"
 #include "platform/FsError.h"
 
 namespace platform {
@@ -26,6 +27,17 @@ inline constexpr int kAttrHidden = 2;
 inline constexpr int kAttrSystem = 4;
 
 class FileSystem;
+
+// A listed folder opened for its attributes: reached from its parent without following a link
+// at its own place, checked to be the folder that was listed, and held open, so every read and
+// write acts on that very folder whatever happens to the paths around it meanwhile.
+class ListedFolder {
+ public:
+  virtual ~ListedFolder() = default;
+  virtual int Attributes() const = 0;
+  // As FileSystem::SetAttributes, on this folder.
+  virtual void SetAttributes(int mask) const = 0;
+};
 
 // How far an add operation's work on the disk has come, for a progress display.
 struct FsProgress {
@@ -79,8 +91,6 @@ class Folder {
   void SetAttributes(int mask) const;
   double Size() const;  // total bytes of the regular files below it
   std::vector<Folder> SubFolders() const;
-  // FileSystem::FolderPresent of its path, now.
-  bool Present() const;
   const FolderNode& Node() const { return node_; }
 
  private:
@@ -135,6 +145,23 @@ class FileSystem {
   // True when both paths name the same existing folder on disk (however spelled: a trailing
   // separator, "." and ".." components, a symbolic link to it). False when either is missing.
   virtual bool SameFolder(const std::string& a, const std::string& b) const = 0;
+
+  // What the folder at path is now, for a list entry: its identity, the link's own (link set)
+  // when the path itself is a symbolic link to a folder. known = false when no folder is
+  // there (as FolderPresent says false); throws FsError when the system cannot tell.
+  virtual FolderIdentity ListedIdentityOf(const std::string& path) const = 0;
+
+  // The folder at path opened for its attributes, when it is still `listed`; throws FsError
+  // (reasons::kNotTheListedFolder) when something else is at the path now, and refuses an
+  // entry listed as a link (its target was never what was listed).
+  virtual std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
+                                                   const FolderIdentity& listed) const = 0;
+
+  // DeleteFolder below for a list entry: deletes only when what is at the path is still
+  // `listed` (a link listed as a link loses the link), reached without following a link at
+  // its place; otherwise touches nothing and says so (reasons::kNotTheListedFolder).
+  virtual std::vector<FsError> DeleteFolder(const std::string& folderPath,
+                                            const FolderIdentity& listed) const = 0;
 
   // Forced deletion of a folder and its whole subtree, read-only content included. Never
   // follows a link out of the tree, never crosses into another file system, never deletes a

@@ -39,6 +39,14 @@ inline constexpr const char* kNotAPlainPathWindows =
     "「C:\\」のようなドライブ名で始まり「.」や「.."
     "」を含まないパスではないため、フォルダとして扱いません。";
 
+// Identity: what a list entry's path leads to now is not what was listed.
+inline constexpr const char* kNotTheListedFolder =
+    "一覧に加えたときのフォルダではなくなっています (フォルダまたはその上のフォルダが移動・"
+    "置き換えされました)。何も変更していません。";
+inline constexpr const char* kLinkHasNoAttributes =
+    "フォルダへのリンクとして一覧に加えた項目のため、属性は変更しません。リンク先のフォルダも"
+    "変更していません。";
+
 // Deletion.
 inline constexpr const char* kDriveNotDeleted =
     "ドライブ（マウントされたファイルシステムのルート）は削除しません。";

@@ -48,7 +48,8 @@ std::vector<std::string> EngineFixture::Keys() const {
 
 void EngineFixture::Entry(const std::string& rel, bool selected) {
   const std::string path = tree.Path(rel);
-  const int position = list.Add(path, std::filesystem::path(path).filename().string());
+  const int position = list.Add(path, std::filesystem::path(path).filename().string(), {}, {},
+                                fs->ListedIdentityOf(path));
   list.SetSelected(position, selected);
 }
 

@@ -35,7 +35,8 @@ class DialogEngineFixture : public ::testing::Test {
   // Makes the folder (unless it exists) and lists it.
   void Entry(const std::string& rel, bool selected) {
     const std::string path = tree.Dir(rel);
-    const int position = list.Add(path, std::filesystem::path(path).filename().string());
+    const int position = list.Add(path, std::filesystem::path(path).filename().string(), {}, {},
+                                  fs->ListedIdentityOf(path));
     list.SetSelected(position, selected);
   }
   bool OnDisk(const std::string& rel) const {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/os/posix/DosAttributes.h"
@@ -25,10 +26,7 @@ struct stat StatFolder(const std::string& path) {
   return st;
 }
 
-bool IsDotName(const std::string& path) {
-  std::string name = LastComponent(TidyPath(path));
-  return name.size() > 1 && name[0] == '.' && name != "..";
-}
+bool IsDotName(std::string_view name) { return name.size() > 1 && name[0] == '.' && name != ".."; }
 
 void ChangeMode(const std::string& path, mode_t mode) {
   if (::chmod(path.c_str(), mode) != 0) throw SystemError(path, errno);
@@ -56,20 +54,20 @@ void WriteDosAttribOnReadOnly(const std::string& path, const struct stat& st, un
 
 }  // namespace
 
-int ReadAttributeWord(const std::string& path) {
+int ReadAttributeWord(const std::string& path, std::string_view name) {
   struct stat st = StatFolder(path);
   DosAttrib stored = ReadDosAttrib(path);
   // The read-only bit comes from the permission bits alone, also where a record stores one.
   unsigned word = stored.value & ~static_cast<unsigned>(kAttrReadOnly);
   if ((st.st_mode & kAllWrite) == 0) word |= kAttrReadOnly;
-  if (IsDotName(path)) word |= kAttrHidden;
+  if (IsDotName(name)) word |= kAttrHidden;
   return static_cast<int>(word);
 }
 
-void WriteAttributeWord(const std::string& path, int mask) {
+void WriteAttributeWord(const std::string& path, std::string_view name, int mask) {
   struct stat st = StatFolder(path);
   DosAttrib stored = ReadDosAttrib(path);
-  bool dotName = IsDotName(path);
+  bool dotName = IsDotName(name);
   bool wantHidden = (mask & kAttrHidden) != 0;
 
   if (dotName && !wantHidden) {

@@ -12,6 +12,7 @@
 #include "platform/os/posix/AttributeWord.h"
 #include "platform/os/posix/DirectoryReader.h"
 #include "platform/os/posix/FileIdentity.h"
+#include "platform/os/posix/ListedEntry.h"
 #include "platform/os/posix/MountTable.h"
 #include "platform/os/posix/PathAccess.h"
 #include "platform/os/posix/PathText.h"
@@ -156,14 +157,17 @@ std::string PosixFileSystem::FolderName(const std::string& folderPath) const {
 
 int PosixFileSystem::GetAttributes(const std::string& folderPath) const {
   RequirePlainPath(folderPath);
+  const std::string name = LastComponent(TidyPath(folderPath));
   return WithAccess(folderPath,
-                    [](const std::string& access) { return ReadAttributeWord(access); });
+                    [&](const std::string& access) { return ReadAttributeWord(access, name); });
 }
 
 void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) const {
   sizeCache_.Forget();
   RequirePlainPath(folderPath);
-  WithAccess(folderPath, [mask](const std::string& access) { WriteAttributeWord(access, mask); });
+  const std::string name = LastComponent(TidyPath(folderPath));
+  WithAccess(folderPath,
+             [&](const std::string& access) { WriteAttributeWord(access, name, mask); });
 }
 
 double PosixFileSystem::FolderSize(const std::string& folderPath) const {
@@ -233,6 +237,84 @@ bool PosixFileSystem::SameFolder(const std::string& a, const std::string& b) con
   if (a.empty() || b.empty() || StatPath(a, sa) != 0 || StatPath(b, sb) != 0) return false;
   return S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode) && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// A list entry's folder, opened as it was listed: its attributes are read and written through
+// the handle (its /proc/self/fd path), never through its path.
+class PosixListedFolder : public ListedFolder {
+ public:
+  PosixListedFolder(std::string path, OpenedEntry opened, SizeCache& sizeCache)
+      : path_(std::move(path)), opened_(std::move(opened)), sizeCache_(sizeCache) {}
+
+  int Attributes() const override {
+    return AsListed([&] { return ReadAttributeWord(opened_.Access(), opened_.name); });
+  }
+  void SetAttributes(int mask) const override {
+    sizeCache_.Forget();
+    AsListed([&] {
+      WriteAttributeWord(opened_.Access(), opened_.name, mask);
+      return 0;
+    });
+  }
+
+ private:
+  // A failure names the entry's path, not the handle's.
+  template <typename Work>
+  int AsListed(Work&& work) const {
+    try {
+      return work();
+    } catch (const FsError& error) {
+      throw FsError(path_, error.Code(), error.Reason());
+    }
+  }
+
+  std::string path_;
+  OpenedEntry opened_;
+  SizeCache& sizeCache_;
+};
+
+}  // namespace
+
+FolderIdentity PosixFileSystem::ListedIdentityOf(const std::string& path) const {
+  if (!IsPlainAbsolutePath(path)) return {};
+  FolderIdentity identity;
+  if (int error = ListedIdentityAt(TidyPath(path), identity); error != 0)
+    throw SystemError(path, error);
+  return identity;
+}
+
+std::unique_ptr<ListedFolder> PosixFileSystem::OpenListed(const std::string& path,
+                                                          const FolderIdentity& listed) const {
+  RequirePlainPath(path);
+  if (listed.link) throw FsError(path, 0, reasons::kLinkHasNoAttributes);
+  OpenedEntry opened;
+  int error = 0;
+  switch (OpenListedEntry(TidyPath(path), listed, opened, &error)) {
+    case EntryCheck::kSame:
+      return std::make_unique<PosixListedFolder>(path, std::move(opened), sizeCache_);
+    case EntryCheck::kGone:
+      throw SystemError(path, ENOENT);
+    case EntryCheck::kNotListed:
+      throw FsError(path, ESTALE, reasons::kNotTheListedFolder);
+    case EntryCheck::kUnreachable:
+      break;
+  }
+  throw SystemError(path, error);
+}
+
+std::vector<FsError> PosixFileSystem::DeleteFolder(const std::string& folderPath,
+                                                   const FolderIdentity& listed) const {
+  sizeCache_.Forget();
+  if (!listed.known) return {FsError(folderPath, ESTALE, reasons::kNotTheListedFolder)};
+  std::string tidy = IsPlainAbsolutePath(folderPath) ? TidyPath(folderPath) : folderPath;
+  try {
+    if (DriveExists(tidy)) return {FsError(tidy, 0, reasons::kDriveNotDeleted)};
+  } catch (const FsError& error) {
+    return {error};
+  }
+  return DeleteTree(tidy, &listed);
 }
 
 std::vector<FsError> PosixFileSystem::DeleteFolder(const std::string& folderPath) const {

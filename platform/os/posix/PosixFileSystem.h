@@ -55,6 +55,11 @@ class PosixFileSystem : public FileSystem {
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
+  FolderIdentity ListedIdentityOf(const std::string& path) const override;
+  std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
+                                           const FolderIdentity& listed) const override;
+  std::vector<FsError> DeleteFolder(const std::string& folderPath,
+                                    const FolderIdentity& listed) const override;
 
   // Within one add operation each directory is read once: sizes and subfolders come from the
   // subtree summed for the first size asked for (SizeCache). Deleting or changing attributes

@@ -16,6 +16,7 @@
 #include "platform/os/posix/DirectoryReader.h"
 #include "platform/os/posix/DirectoryStack.h"
 #include "platform/os/posix/FileIdentity.h"
+#include "platform/os/posix/ListedEntry.h"
 #include "platform/os/posix/PathAccess.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
@@ -39,6 +40,10 @@ struct Level {
   mode_t mode = 0;       // of the directory itself, and its owner: whether an entry may be
   uid_t owner = 0;       // removed from it under the sticky bit
   bool checked = false;  // we may remove entries from it (write and search permission)
+  // The deletion opened its mode up to descend (a locked folder): what to put back should
+  // the folder survive.
+  bool unlocked = false;
+  mode_t original = 0;
 };
 
 using Stack = DirectoryStack<Level>;
@@ -89,8 +94,8 @@ std::string Child(const std::string& folder, std::string_view name) {
 // file system allows is deleted with a bounded number of open directories.
 class TreeDeleter {
  public:
-  TreeDeleter(std::vector<FsError>& errors, std::string topPath, dev_t device)
-      : errors_(errors), topPath_(std::move(topPath)), device_(device) {}
+  TreeDeleter(std::vector<FsError>& errors, std::string topPath, dev_t device, ino_t topInode)
+      : errors_(errors), topPath_(std::move(topPath)), device_(device), topInode_(topInode) {}
 
   // Deletes the directory `name` in outsideFd (the top folder's parent, which is not made
   // writable: it is not part of what the user chose). outside describes that parent.
@@ -111,8 +116,12 @@ class TreeDeleter {
       }
       // Everything in it has been visited: climb back and remove it from its parent.
       Stack::Frame left;
-      if (int error = stack_.Pop(left); error != 0) {
-        errors_.emplace_back(PathHere(left.name), error, reasons::kMovedWhileDeleting);
+      const int popError = stack_.Pop(left);
+      // A folder opened up on the way down gets its mode back: should it survive (something in
+      // it could not be removed), it keeps the protection it had; if it goes, nothing is lost.
+      if (left.payload.unlocked) ::fchmod(left.fd.Get(), left.payload.original);
+      if (popError != 0) {
+        errors_.emplace_back(PathHere(left.name), popError, reasons::kMovedWhileDeleting);
         return;
       }
       if (stack_.Empty()) {
@@ -191,7 +200,8 @@ class TreeDeleter {
   // from its parent afterwards, unlocks it for its owner, and reads its entries.
   Entered Enter(int parentFd, const PathFn& path, const char* name, Level& parent) {
     Entered result;
-    UniqueFd dir = OpenDirectory(parentFd, name);
+    mode_t granted = 0;  // the mode before OpenDirectory opened it up, if it had to
+    UniqueFd dir = OpenDirectory(parentFd, name, granted);
     if (!dir.Valid()) {
       if (errno == ENOENT) {
         result.state = Entered::kGone;
@@ -204,14 +214,25 @@ class TreeDeleter {
       }
       return result;
     }
+    // Should the folder not be entered after all, it keeps the mode it had.
+    auto leave = [&](mode_t original) {
+      if (original != 0) ::fchmod(dir.Get(), original & 07777);
+      return std::move(result);
+    };
     FileIdentity identity;
     if (int error = IdentityOf(dir.Get(), "", identity); error != 0) {
       Fail(path, error);
-      return result;
+      return leave(granted);
     }
     if (identity.device != device_ || identity.mountRoot) {
       errors_.emplace_back(path(), 0, reasons::kMountedInside);
-      return result;
+      return leave(granted);
+    }
+    // The top must be the very folder the caller checked: it was looked up by name a moment
+    // ago, and the name may lead elsewhere now.
+    if (stack_.Empty() && identity.inode != topInode_) {
+      errors_.emplace_back(path(), ESTALE, reasons::kNotTheListedFolder);
+      return leave(granted);
     }
     // Emptying a folder that cannot be removed afterwards would only destroy its content.
     if ((parent.mode & S_ISVTX) != 0 && identity.owner != ::geteuid() &&
@@ -219,22 +240,26 @@ class TreeDeleter {
       if (overrideSticky_ < 0) overrideSticky_ = MayOverrideSticky() ? 1 : 0;
       if (overrideSticky_ == 0) {
         errors_.emplace_back(path(), EPERM, reasons::kStickyParent);
-        return result;
+        return leave(granted);
       }
     }
     // (The top folder's parent was checked before the deletion began.)
     if (!parent.checked) {
       if (::faccessat(parentFd, ".", W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         Fail(path, errno);
-        return result;
+        return leave(granted);
       }
       parent.checked = true;  // once per directory
     }
     // A mode that would stop the walk (no reading, searching or writing for the owner) is
     // opened up before anything inside is looked at.
     mode_t mode = identity.mode;
-    if ((mode & S_IRWXU) != S_IRWXU && ::fchmod(dir.Get(), (mode & 07777) | S_IRWXU) == 0)
+    mode_t original = granted;
+    if (original == 0 && (mode & S_IRWXU) != S_IRWXU &&
+        ::fchmod(dir.Get(), (mode & 07777) | S_IRWXU) == 0) {
+      original = (mode & 07777) | S_IFDIR;  // non-zero even for mode 0000
       mode |= S_IRWXU;
+    }
 
     DirectoryReader reader(dir.Get(), buffer_);
     const char* entryName;
@@ -242,8 +267,10 @@ class TreeDeleter {
     while (reader.Next(entryName, type)) result.level.entries.push_back(Entry{entryName, type});
     if (reader.Error() != 0 && reader.Error() != ENOENT) {  // ENOENT: removed while being read
       Fail(path, reader.Error());
-      return result;
+      return leave(original);
     }
+    result.level.unlocked = original != 0;
+    result.level.original = original & 07777;
     result.level.mode = mode;
     result.level.owner = identity.owner;
     result.fd = std::move(dir);
@@ -257,7 +284,8 @@ class TreeDeleter {
   // locked (no read or search permission) is unlocked first: through an O_PATH handle to that
   // very directory, so the change can never land on anything a swapped-in link points to, and
   // only when it is on the tree's device and no mount root (errno EXDEV otherwise).
-  UniqueFd OpenDirectory(int parentFd, const char* name) {
+  UniqueFd OpenDirectory(int parentFd, const char* name, mode_t& granted) {
+    granted = 0;
     constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     UniqueFd dir(::openat(parentFd, name, kFlags));
     if (dir.Valid() || errno != EACCES) return dir;
@@ -277,7 +305,13 @@ class TreeDeleter {
       return UniqueFd();
     }
     dir = UniqueFd(::openat(handle.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.Valid()) return dir;
+    if (!dir.Valid()) {
+      int error = errno;  // not entered after all: as it was
+      ::chmod(("/proc/self/fd/" + std::to_string(handle.Get())).c_str(), identity.mode & 07777);
+      errno = error;
+      return dir;
+    }
+    granted = (identity.mode & 07777) | S_IFDIR;  // non-zero even for mode 0000
     struct stat opened {};
     if (::fstat(dir.Get(), &opened) != 0 || opened.st_ino != identity.inode ||
         opened.st_dev != identity.device) {
@@ -290,6 +324,7 @@ class TreeDeleter {
   std::vector<FsError>& errors_;
   const std::string topPath_;
   const dev_t device_;
+  const ino_t topInode_;
   int overrideSticky_ = -1;  // asked of the system only when a sticky folder is met
   Stack stack_;
   // One read buffer per thread for every deletion: a deletion of many entries does not
@@ -299,7 +334,8 @@ class TreeDeleter {
 
 }  // namespace
 
-std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
+std::vector<FsError> DeleteTree(const std::string& path, const FolderIdentity* listed,
+                                bool* linkRemoved) {
   std::vector<FsError> errors;
   if (linkRemoved != nullptr) *linkRemoved = false;
   if (path.empty()) {
@@ -334,8 +370,17 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
     if (error != ENOENT) errors.push_back(SystemError(path, error));
     return errors;
   }
-  if (S_ISLNK(
-          identity.mode)) {  // the folder was reached through a link: the link goes, not its target
+  // For a list entry: only what was listed, looked at from the parent just opened. An
+  // ancestor renamed or replaced by a link since leads elsewhere, and there is nothing to do.
+  if (listed != nullptr) {
+    const bool link = S_ISLNK(identity.mode);
+    if (listed->link != link || !listed->Same(ToFolderIdentity(identity, link))) {
+      errors.emplace_back(path, ESTALE, reasons::kNotTheListedFolder);
+      return errors;
+    }
+  }
+  // The folder was reached through a link: the link goes, not its target.
+  if (S_ISLNK(identity.mode)) {
     if (::unlinkat(parent.Get(), name.c_str(), 0) != 0 && errno != ENOENT) {
       errors.push_back(SystemError(path, errno));
     } else if (linkRemoved != nullptr) {
@@ -366,7 +411,7 @@ std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved) {
   outside.mode = parentIdentity.mode;
   outside.owner = parentIdentity.owner;
   outside.checked = true;
-  TreeDeleter deleter(errors, path, identity.device);
+  TreeDeleter deleter(errors, path, identity.device, identity.inode);
   deleter.Run(parent.Get(), name, outside);
   return errors;
 }

@@ -19,16 +19,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/FolderIdentity.h"
 #include "platform/FsError.h"
 
 namespace platform::posix {
 
 // Deletes the folder at path (the caller has already refused drives). A path that is not
 // absolute or has "." or ".." components is refused with the reason, and nothing is touched.
+// With listed, only when what is at the path (not following a link there) is still that
+// folder or link; otherwise nothing is touched and the error says so. A folder unlocked on
+// the way down that survives gets its mode back.
 // A path that is a symbolic link loses the link only (*linkRemoved is then set). Returns
 // what could not be deleted, each with its path and reason; empty when everything is gone
 // (also when the folder was gone already). Never throws for a failure on one entry; it goes
 // on with the rest.
-std::vector<FsError> DeleteTree(const std::string& path, bool* linkRemoved = nullptr);
+std::vector<FsError> DeleteTree(const std::string& path, const FolderIdentity* listed = nullptr,
+                                bool* linkRemoved = nullptr);
 
 }  // namespace platform::posix

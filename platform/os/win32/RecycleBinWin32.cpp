@@ -12,6 +12,7 @@
 
 #include "platform/FolderTrash.h"
 #include "platform/PathForm.h"
+#include "platform/os/win32/ListedIdentity.h"
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
 #include "platform/os/win32/WinPath.h"
@@ -23,7 +24,7 @@ namespace {
 
 class RecycleBin : public FolderTrash {
  public:
-  void MoveToTrash(const std::string& path, const FolderIdentity& /*listed*/) const override {
+  void MoveToTrash(const std::string& path, const FolderIdentity& listed) const override {
     if (!IsPlainAbsolutePath(path)) {
       throw FsError(path, ERROR_BAD_PATHNAME, reasons::kNotAFullPathToTrashWindows);
     }
@@ -33,6 +34,11 @@ class RecycleBin : public FolderTrash {
     if (attributes == INVALID_FILE_ATTRIBUTES) throw win32::WindowsError(tidy, GetLastError());
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
       throw FsError(tidy, ERROR_DIRECTORY, reasons::kNotAFolder);
+    FolderIdentity now;
+    if (DWORD error = win32::ListedIdentityAt(tidy, now); error != 0)
+      throw win32::WindowsError(tidy, error);
+    if (!listed.Same(now) || listed.link != now.link)
+      throw FsError(tidy, ERROR_FILE_INVALID, reasons::kNotTheListedFolder);
 
     // The shell takes a list of paths, each ended by a NUL, the list by another; it does not
     // take the long-path form.

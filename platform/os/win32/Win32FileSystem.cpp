@@ -10,6 +10,7 @@
 
 #include "platform/PathForm.h"
 #include "platform/os/win32/DirectoryListing.h"
+#include "platform/os/win32/ListedIdentity.h"
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
 #include "platform/os/win32/WinPath.h"
@@ -267,6 +268,69 @@ std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath
   const std::string tidy = TidyPath(folderPath);
   if (IsRootPath(tidy)) return {FsError(tidy, 0, reasons::kDriveNotDeleted)};
   return DeleteTree(tidy);
+}
+
+namespace {
+
+// Throws unless what the tidied path names now is the listed folder.
+void RequireListed(const std::string& tidy, const FolderIdentity& listed) {
+  FolderIdentity now;
+  if (DWORD error = ListedIdentityAt(tidy, now); error != 0) throw WindowsError(tidy, error);
+  if (!now.known) throw WindowsError(tidy, ERROR_PATH_NOT_FOUND);
+  if (!listed.Same(now) || listed.link != now.link)
+    throw FsError(tidy, ERROR_FILE_INVALID, reasons::kNotTheListedFolder);
+}
+
+class Win32ListedFolder : public ListedFolder {
+ public:
+  Win32ListedFolder(const Win32FileSystem& fs, std::string path, FolderIdentity listed)
+      : fs_(fs), path_(std::move(path)), listed_(listed) {}
+  int Attributes() const override {
+    RequireListed(path_, listed_);
+    return fs_.GetAttributes(path_);
+  }
+  void SetAttributes(int mask) const override {
+    RequireListed(path_, listed_);
+    fs_.SetAttributes(path_, mask);
+  }
+
+ private:
+  const Win32FileSystem& fs_;
+  std::string path_;
+  FolderIdentity listed_;
+};
+
+}  // namespace
+
+FolderIdentity Win32FileSystem::ListedIdentityOf(const std::string& path) const {
+  if (!IsAcceptedPath(path)) return {};
+  const std::string tidy = TidyPath(path);
+  FolderIdentity identity;
+  if (DWORD error = ListedIdentityAt(tidy, identity); error != 0) throw WindowsError(path, error);
+  return identity;
+}
+
+std::unique_ptr<ListedFolder> Win32FileSystem::OpenListed(const std::string& path,
+                                                          const FolderIdentity& listed) const {
+  RequireAcceptedPath(path);
+  const std::string tidy = TidyPath(path);
+  if (listed.link) throw FsError(tidy, 0, reasons::kLinkHasNoAttributes);
+  RequireListed(tidy, listed);
+  return std::make_unique<Win32ListedFolder>(*this, tidy, listed);
+}
+
+std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath,
+                                                   const FolderIdentity& listed) const {
+  if (!IsAcceptedPath(folderPath))
+    return {FsError(folderPath, ERROR_BAD_PATHNAME, reasons::kNotAPlainPathWindows)};
+  const std::string tidy = TidyPath(folderPath);
+  try {
+    RequireListed(tidy, listed);
+  } catch (const FsError& error) {
+    if (error.Code() == ERROR_PATH_NOT_FOUND) return {};  // gone already: nothing to do
+    return {error};
+  }
+  return DeleteFolder(tidy);
 }
 
 }  // namespace platform::win32

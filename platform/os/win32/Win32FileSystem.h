@@ -47,6 +47,13 @@ class Win32FileSystem : public FileSystem {
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
+  FolderIdentity ListedIdentityOf(const std::string& path) const override;
+  // The identity is checked when the folder is opened and again before every write; the
+  // attributes themselves are still read and written by path.
+  std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
+                                           const FolderIdentity& listed) const override;
+  std::vector<FsError> DeleteFolder(const std::string& folderPath,
+                                    const FolderIdentity& listed) const override;
 
   void BeginSizeCache() const override { sizeCache_.Begin(); }
   void EndSizeCache() const override { sizeCache_.End(); }

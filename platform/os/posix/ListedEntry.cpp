@@ -1,0 +1,76 @@
+#include "platform/os/posix/ListedEntry.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/os/posix/PathAccess.h"
+#include "platform/os/posix/PathText.h"
+
+namespace platform::posix {
+
+FolderIdentity ToFolderIdentity(const FileIdentity& identity, bool link) {
+  FolderIdentity out;
+  out.volume = static_cast<std::uint64_t>(identity.device);
+  out.fileLow = static_cast<std::uint64_t>(identity.inode);
+  out.known = true;
+  out.link = link;
+  return out;
+}
+
+int ListedIdentityAt(const std::string& path, FolderIdentity& identity) {
+  identity = FolderIdentity{};
+  ReachedPath reached;
+  if (int error = reached.Reach(path); error != 0) {
+    return error == ENOENT || error == ENOTDIR ? 0 : error;
+  }
+  // One lstat for a folder (as many calls as the presence check it replaces); a second,
+  // following the link, only for a link.
+  struct stat own {};
+  if (::fstatat(reached.At(), reached.Rest().c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  }
+  FileIdentity found;
+  found.device = own.st_dev;
+  found.inode = own.st_ino;
+  if (S_ISDIR(own.st_mode)) {
+    identity = ToFolderIdentity(found, false);
+  } else if (S_ISLNK(own.st_mode)) {
+    struct stat target {};
+    if (::fstatat(reached.At(), reached.Rest().c_str(), &target, 0) != 0) {
+      return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? 0 : errno;
+    }
+    if (S_ISDIR(target.st_mode)) identity = ToFolderIdentity(found, true);
+  }
+  return 0;
+}
+
+EntryCheck OpenListedEntry(const std::string& tidyPath, const FolderIdentity& listed,
+                           OpenedEntry& opened, int* error) {
+  auto fail = [error](int code) {
+    if (code == ENOENT || code == ENOTDIR) return EntryCheck::kGone;
+    if (error != nullptr) *error = code;
+    return EntryCheck::kUnreachable;
+  };
+  opened.name = LastComponent(tidyPath);
+  if (opened.name == "/") {
+    opened.entry = UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  } else {
+    opened.parent = OpenPath(ParentPath(tidyPath), O_PATH | O_DIRECTORY);
+    if (!opened.parent.Valid()) return fail(errno);
+    opened.entry = UniqueFd(
+        ::openat(opened.parent.Get(), opened.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  }
+  if (!opened.entry.Valid()) return fail(errno);
+  if (int code = IdentityOf(opened.entry.Get(), "", opened.identity); code != 0) return fail(code);
+  const bool link = S_ISLNK(opened.identity.mode);
+  if (!listed.known || listed.link != link ||
+      !listed.Same(ToFolderIdentity(opened.identity, link)) ||
+      (!link && !S_ISDIR(opened.identity.mode))) {
+    return EntryCheck::kNotListed;
+  }
+  return EntryCheck::kSame;
+}
+
+}  // namespace platform::posix
