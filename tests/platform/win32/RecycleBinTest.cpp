@@ -23,7 +23,13 @@ class RecycleBin : public ::testing::Test {
 
 TEST_F(RecycleBin, AFolderGoesToTheRecycleBinWithEverythingInIt) {
   tree.File("R/inner/f", 5);
-  trash->MoveToTrash(tree.Path("R"), {});
+  tree.Dir("other");
+  // Only as what was listed: the folder that took another's place is refused.
+  EXPECT_THROW(trash->MoveToTrash(tree.Path("R"), fs->ListedIdentityOf(tree.Path("other"))),
+               platform::FsError);
+  EXPECT_THROW(trash->MoveToTrash(tree.Path("R"), {}), platform::FsError);
+  EXPECT_TRUE(fs->FolderExists(tree.Path("R")));
+  trash->MoveToTrash(tree.Path("R"), fs->ListedIdentityOf(tree.Path("R")));
   EXPECT_FALSE(fs->FolderExists(tree.Path("R")));
 
   if (!fixtures::RunningUnderWine()) return;
@@ -37,9 +43,11 @@ TEST_F(RecycleBin, AFolderGoesToTheRecycleBinWithEverythingInIt) {
 TEST_F(RecycleBin, WhatIsNoFolderOrNoFullPathIsRefusedAndLeftAlone) {
   tree.File("file", 3);
   tree.Dir("D");
-  EXPECT_THROW(trash->MoveToTrash(tree.Path("file"), {}), platform::FsError);
+  EXPECT_THROW(trash->MoveToTrash(tree.Path("file"), fs->ListedIdentityOf(tree.Path("D"))),
+               platform::FsError);
   EXPECT_THROW(trash->MoveToTrash(tree.Path("gone"), {}), platform::FsError);
-  EXPECT_THROW(trash->MoveToTrash(tree.Path("D/.."), {}), platform::FsError);
+  EXPECT_THROW(trash->MoveToTrash(tree.Path("D/.."), fs->ListedIdentityOf(tree.Root())),
+               platform::FsError);
   EXPECT_THROW(trash->MoveToTrash("D", {}), platform::FsError);
   EXPECT_THROW(trash->MoveToTrash("C:\\", {}), platform::FsError);
   EXPECT_TRUE(fs->FileExists(tree.Path("file")));
