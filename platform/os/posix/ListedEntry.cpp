@@ -21,15 +21,11 @@ FolderIdentity ToFolderIdentity(const FileIdentity& identity, bool link) {
 
 int ListedIdentityAt(const std::string& path, FolderIdentity& identity) {
   identity = FolderIdentity{};
-  ReachedPath reached;
-  if (int error = reached.Reach(path); error != 0) {
-    return error == ENOENT || error == ENOTDIR ? 0 : error;
-  }
   // One lstat for a folder (as many calls as the presence check it replaces); a second,
   // following the link, only for a link.
   struct stat own {};
-  if (::fstatat(reached.At(), reached.Rest().c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  if (int error = StatPath(path, own, AT_SYMLINK_NOFOLLOW); error != 0) {
+    return error == ENOENT || error == ENOTDIR ? 0 : error;
   }
   FileIdentity found;
   found.device = own.st_dev;
@@ -38,8 +34,8 @@ int ListedIdentityAt(const std::string& path, FolderIdentity& identity) {
     identity = ToFolderIdentity(found, false);
   } else if (S_ISLNK(own.st_mode)) {
     struct stat target {};
-    if (::fstatat(reached.At(), reached.Rest().c_str(), &target, 0) != 0) {
-      return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? 0 : errno;
+    if (int error = StatPath(path, target); error != 0) {
+      return error == ENOENT || error == ENOTDIR || error == ELOOP ? 0 : error;
     }
     if (S_ISDIR(target.st_mode)) identity = ToFolderIdentity(found, true);
   }

@@ -52,4 +52,13 @@ UniqueFd OpenPath(const std::string& path, int flags) {
   return UniqueFd(::openat(reached.At(), reached.Rest().c_str(), flags | O_CLOEXEC));
 }
 
+int StatPath(const std::string& path, struct stat& st, int flags) {
+  // Paths this short go to the system as they are.
+  if (path.size() < kPieceLimit)
+    return ::fstatat(AT_FDCWD, path.c_str(), &st, flags) == 0 ? 0 : errno;
+  ReachedPath reached;
+  if (int error = reached.Reach(path); error != 0) return error;
+  return ::fstatat(reached.At(), reached.Rest().c_str(), &st, flags) == 0 ? 0 : errno;
+}
+
 }  // namespace platform::posix

@@ -8,6 +8,8 @@
 // A long path is opened in pieces: every piece but the last is opened as a directory from the
 // one before (following links, as the system's own lookup would), and what is left is named
 // relative to that directory, through its /proc/self/fd entry where a call takes only a path.
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/os/posix/UniqueFd.h"
@@ -34,5 +36,8 @@ class ReachedPath {
 
 // Opens path with flags (O_CLOEXEC added), however long it is. -1 with errno set on failure.
 UniqueFd OpenPath(const std::string& path, int flags);
+
+// fstatat of path (flags as for fstatat), however long it is: 0 or the errno.
+int StatPath(const std::string& path, struct stat& st, int flags = 0);
 
 }  // namespace platform::posix

@@ -34,9 +34,6 @@ namespace platform::posix {
 
 namespace {
 
-// Paths this short go to the system as they are.
-constexpr std::size_t kShortPath = 2048;
-
 // Refuses a path that is no plain full path (platform/PathForm.h) as no folder.
 void RequirePlainPath(const std::string& path) {
   if (path.empty()) throw FsError(path, ENOENT, reasons::kNoFolderGiven);
@@ -55,15 +52,6 @@ auto WithAccess(const std::string& path, Work&& work) {
   } catch (const FsError& error) {
     throw FsError(path, error.Code(), error.Reason());
   }
-}
-
-// stat (following a link) of a path of any length: 0 or the errno.
-int StatPath(const std::string& path, struct stat& st, int flags = 0) {
-  if (path.size() < kShortPath)
-    return ::fstatat(AT_FDCWD, path.c_str(), &st, flags) == 0 ? 0 : errno;
-  ReachedPath reached;
-  if (int error = reached.Reach(path); error != 0) return error;
-  return ::fstatat(reached.At(), reached.Rest().c_str(), &st, flags) == 0 ? 0 : errno;
 }
 
 UniqueFd OpenFolder(const std::string& path) {
@@ -280,8 +268,10 @@ class PosixListedFolder : public ListedFolder {
 FolderIdentity PosixFileSystem::ListedIdentityOf(const std::string& path) const {
   if (!IsPlainAbsolutePath(path)) return {};
   FolderIdentity identity;
-  if (int error = ListedIdentityAt(TidyPath(path), identity); error != 0)
-    throw SystemError(path, error);
+  // The add asks this of every folder it lists, whose paths it spelled tidy itself.
+  int error = IsTidyPath(path) ? ListedIdentityAt(path, identity)
+                               : ListedIdentityAt(TidyPath(path), identity);
+  if (error != 0) throw SystemError(path, error);
   return identity;
 }
 
