@@ -1,6 +1,7 @@
 // Deleting the folders of the selected entries from the disk: the confirmation, the questions
 // about read-only and system folders, the deletion walk and the clean-up walk.
 #include <exception>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -28,11 +29,19 @@ void FolderView::DeleteFolder() {
       FailedOperation::Delete, platform::reasons::kDriveNotDeleted,
       [this](const platform::ListItem& entry, std::vector<FolderFailure>& failures) {
         const std::string& key = entry.key;
-        if (!ConfirmProtectedDelete(entry)) return false;
-        // What was listed as a link loses the link only: its target was never what the user
-        // chose.
+        // What was listed as a link loses the link only (no question: a link has no
+        // attributes to protect it); its target was never what the user chose. A folder is
+        // opened as it was listed, its attributes read and the folder deleted from there.
         const bool link = entry.identity.link;
-        const std::vector<platform::FsError> errors = fs_.DeleteFolder(key, entry.identity);
+        std::vector<platform::FsError> errors;
+        if (link) {
+          errors = fs_.DeleteFolder(key, entry.identity);
+        } else {
+          const std::unique_ptr<platform::ListedFolder> folder =
+              fs_.OpenListed(key, entry.identity);
+          if (!ConfirmProtectedDelete(*folder, key)) return false;
+          errors = folder->Delete();
+        }
         for (const platform::FsError& error : errors) {
           failures.push_back({key, error.Path(), error.Reason()});
         }
@@ -102,15 +111,13 @@ void FolderView::RemoveVanishedEntries(const std::unordered_set<const platform::
   });
 }
 
-bool FolderView::ConfirmProtectedDelete(const platform::ListItem& entry) {
-  // A link entry loses the link alone, which has no attributes to protect it.
-  if (entry.identity.link) return true;
-  // The attribute word is read once per folder, from the listed folder itself (a folder that
-  // is no longer the one listed is refused here, before any question): the questions do not
-  // change it, and reading it for each test made a deletion of many entries several times
-  // slower than one of their folders through a common parent.
-  const int attributes = fs_.OpenListed(entry.key, entry.identity)->Attributes();
-  const std::string name = platform::Folder(fs_, entry.key).Name();
+bool FolderView::ConfirmProtectedDelete(const platform::ListedFolder& folder,
+                                        const std::string& path) {
+  // The attribute word is read once per folder, from the listed folder itself: the questions
+  // do not change it, and reading it for each test made a deletion of many entries several
+  // times slower than one of their folders through a common parent.
+  const int attributes = folder.Attributes();
+  const std::string name = platform::Folder(fs_, path).Name();
   auto has = [attributes](int bit) { return (attributes & bit) != 0; };
 
   if (has(platform::kAttrReadOnly) && answers_.readOnly == 2) return false;

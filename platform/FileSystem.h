@@ -37,6 +37,9 @@ class ListedFolder {
   virtual int Attributes() const = 0;
   // As FileSystem::SetAttributes, on this folder.
   virtual void SetAttributes(int mask) const = 0;
+  // As FileSystem::DeleteFolder, of this folder: the deletion starts from what was opened, so
+  // the folder whose attributes were just read is the one deleted. Once only.
+  virtual std::vector<FsError> Delete() const = 0;
 };
 
 // How far an add operation's work on the disk has come, for a progress display.

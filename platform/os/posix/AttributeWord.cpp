@@ -19,44 +19,44 @@ namespace {
 constexpr unsigned kStoredBits = kAttrHidden | kAttrSystem;
 constexpr mode_t kAllWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 
-struct stat StatFolder(const std::string& path) {
+struct stat StatFolder(const FolderRef& folder) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) throw SystemError(path, errno);
-  if (!S_ISDIR(st.st_mode)) throw FsError(path, ENOTDIR, reasons::kNotAFolder);
+  if (folder.Stat(st) != 0) throw SystemError(folder.shown, errno);
+  if (!S_ISDIR(st.st_mode)) throw FsError(folder.shown, ENOTDIR, reasons::kNotAFolder);
   return st;
 }
 
 bool IsDotName(std::string_view name) { return name.size() > 1 && name[0] == '.' && name != ".."; }
 
-void ChangeMode(const std::string& path, mode_t mode) {
-  if (::chmod(path.c_str(), mode) != 0) throw SystemError(path, errno);
+void ChangeMode(const FolderRef& folder, mode_t mode) {
+  if (folder.ChangeMode(mode) != 0) throw SystemError(folder.shown, errno);
 }
 
 // Writing a user extended attribute needs write permission on the directory, which a
 // read-only folder's owner has given up: lend it for the write, then take it back.
-void WriteDosAttribOnReadOnly(const std::string& path, const struct stat& st, unsigned value) {
+void WriteDosAttribOnReadOnly(const FolderRef& folder, const struct stat& st, unsigned value) {
   try {
-    WriteDosAttrib(path, value);
+    WriteDosAttrib(folder, value);
     return;
   } catch (const FsError& error) {
     if (error.Code() != EACCES || st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) != 0) throw;
   }
   mode_t original = st.st_mode & 07777;
-  ChangeMode(path, original | S_IWUSR);
+  ChangeMode(folder, original | S_IWUSR);
   try {
-    WriteDosAttrib(path, value);
+    WriteDosAttrib(folder, value);
   } catch (...) {
-    ::chmod(path.c_str(), original);
+    folder.ChangeMode(original);
     throw;
   }
-  ChangeMode(path, original);
+  ChangeMode(folder, original);
 }
 
 }  // namespace
 
-int ReadAttributeWord(const std::string& path, std::string_view name) {
-  struct stat st = StatFolder(path);
-  DosAttrib stored = ReadDosAttrib(path);
+int ReadAttributeWord(const FolderRef& folder, std::string_view name) {
+  struct stat st = StatFolder(folder);
+  DosAttrib stored = ReadDosAttrib(folder);
   // The read-only bit comes from the permission bits alone, also where a record stores one.
   unsigned word = stored.value & ~static_cast<unsigned>(kAttrReadOnly);
   if ((st.st_mode & kAllWrite) == 0) word |= kAttrReadOnly;
@@ -64,14 +64,14 @@ int ReadAttributeWord(const std::string& path, std::string_view name) {
   return static_cast<int>(word);
 }
 
-void WriteAttributeWord(const std::string& path, std::string_view name, int mask) {
-  struct stat st = StatFolder(path);
-  DosAttrib stored = ReadDosAttrib(path);
+void WriteAttributeWord(const FolderRef& folder, std::string_view name, int mask) {
+  struct stat st = StatFolder(folder);
+  DosAttrib stored = ReadDosAttrib(folder);
   bool dotName = IsDotName(name);
   bool wantHidden = (mask & kAttrHidden) != 0;
 
   if (dotName && !wantHidden) {
-    throw FsError(path, 0, reasons::kDotNameStaysHidden);
+    throw FsError(folder.shown, 0, reasons::kDotNameStaysHidden);
   }
   // A dot-name is hidden by its name; the stored hidden bit of such a folder is left alone.
   unsigned hiddenBit = dotName ? (stored.value & kAttrHidden) : (wantHidden ? kAttrHidden : 0u);
@@ -80,10 +80,10 @@ void WriteAttributeWord(const std::string& path, std::string_view name, int mask
   bool storedChanges = newValue != stored.value;
 
   if (storedChanges && stored.form == DosAttrib::Form::kForeign) {
-    throw FsError(path, 0, reasons::kForeignAttributeRecord);
+    throw FsError(folder.shown, 0, reasons::kForeignAttributeRecord);
   }
   if (storedChanges && stored.form == DosAttrib::Form::kUnsupported) {
-    throw FsError(path, ENOTSUP, reasons::kNoExtendedAttributes);
+    throw FsError(folder.shown, ENOTSUP, reasons::kNoExtendedAttributes);
   }
 
   bool readOnly = (st.st_mode & kAllWrite) == 0;
@@ -93,18 +93,18 @@ void WriteAttributeWord(const std::string& path, std::string_view name, int mask
   // The attribute is written while the folder is writable: before it becomes read-only,
   // after it stops being read-only.
   if (readOnly && !wantReadOnly) {
-    ChangeMode(path, mode | S_IWUSR);
+    ChangeMode(folder, mode | S_IWUSR);
     readOnly = false;
     st.st_mode |= S_IWUSR;
   }
   if (storedChanges) {
     if (readOnly) {
-      WriteDosAttribOnReadOnly(path, st, newValue);
+      WriteDosAttribOnReadOnly(folder, st, newValue);
     } else {
-      WriteDosAttrib(path, newValue);
+      WriteDosAttrib(folder, newValue);
     }
   }
-  if (!readOnly && wantReadOnly) ChangeMode(path, mode & ~kAllWrite);
+  if (!readOnly && wantReadOnly) ChangeMode(folder, mode & ~kAllWrite);
 }
 
 }  // namespace platform::posix

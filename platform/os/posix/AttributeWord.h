@@ -8,21 +8,23 @@
 //   bit 4 (see DosAttributes.h). Further bits of user.DOSATTRIB (archive 0x20...) are part of
 //   the word as read and are kept as stored whatever the mask says.
 // A path that is a symbolic link to a directory acts on that directory. The folder's own name
-// is given apart from the path, which may be a /proc/self/fd path to an open handle of it.
+// is given apart from how it is reached (FolderRef).
 #include <string>
 #include <string_view>
+
+#include "platform/os/posix/FolderRef.h"
 
 namespace platform::posix {
 
 // Throws FsError when the folder cannot be examined (missing, not a folder, unreadable).
 // On a file system without extended attributes the hidden and system bits read as 0 (apart
 // from a dot-name's hidden bit).
-int ReadAttributeWord(const std::string& path, std::string_view name);
+int ReadAttributeWord(const FolderRef& folder, std::string_view name);
 
 // Makes the read-only, hidden and system bits of the folder those of mask; writes nothing
 // that already matches. Throws FsError, before changing anything, when a change cannot be
 // made: the hidden bit of a dot-name, a user.DOSATTRIB in a form not ours, a file system
 // without extended attributes; and with the system's reason when a write is refused.
-void WriteAttributeWord(const std::string& path, std::string_view name, int mask);
+void WriteAttributeWord(const FolderRef& folder, std::string_view name, int mask);
 
 }  // namespace platform::posix

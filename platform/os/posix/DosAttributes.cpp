@@ -42,9 +42,9 @@ std::string DosAttribText(unsigned value) {
   return text;
 }
 
-DosAttrib ReadDosAttrib(const std::string& path) {
+DosAttrib ReadDosAttrib(const FolderRef& folder) {
   char buffer[512];
-  ssize_t n = ::getxattr(path.c_str(), kName, buffer, sizeof buffer);
+  ssize_t n = folder.GetXattr(kName, buffer, sizeof buffer);
   if (n < 0) {
     int error = errno;
     DosAttrib attrib;
@@ -57,26 +57,26 @@ DosAttrib ReadDosAttrib(const std::string& path) {
       attrib.form = DosAttrib::Form::kForeign;
       return attrib;
     }
-    throw SystemError(path, error);
+    throw SystemError(folder.shown, error);
   }
   return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(n)));
 }
 
-void WriteDosAttrib(const std::string& path, unsigned value) {
+void WriteDosAttrib(const FolderRef& folder, unsigned value) {
   int rc;
   if (value == 0) {
-    rc = ::removexattr(path.c_str(), kName);
+    rc = folder.RemoveXattr(kName);
     if (rc != 0 && errno == ENODATA) return;
   } else {
     std::string text = DosAttribText(value);
-    rc = ::setxattr(path.c_str(), kName, text.data(), text.size(), 0);
+    rc = folder.SetXattr(kName, text.data(), text.size());
   }
   if (rc == 0) return;
   int error = errno;
   if (NotSupported(error)) {
-    throw FsError(path, error, reasons::kNoExtendedAttributes);
+    throw FsError(folder.shown, error, reasons::kNoExtendedAttributes);
   }
-  throw SystemError(path, error);
+  throw SystemError(folder.shown, error);
 }
 
 }  // namespace platform::posix

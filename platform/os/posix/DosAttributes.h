@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/posix/FolderRef.h"
+
 namespace platform::posix {
 
 struct DosAttrib {
@@ -29,12 +31,12 @@ DosAttrib ParseDosAttrib(std::string_view raw);
 // "0x" + lower-case hex.
 std::string DosAttribText(unsigned value);
 
-// Reads user.DOSATTRIB of the path (following a link, like the folder it names).
+// Reads user.DOSATTRIB of the folder (a path follows a link, like the folder it names).
 // Throws FsError for any failure other than "absent" and "not supported".
-DosAttrib ReadDosAttrib(const std::string& path);
+DosAttrib ReadDosAttrib(const FolderRef& folder);
 
 // Writes value in the text form, or removes the attribute when value is 0. Throws FsError
 // with the reason (a Japanese sentence for a file system without extended attributes).
-void WriteDosAttrib(const std::string& path, unsigned value);
+void WriteDosAttrib(const FolderRef& folder, unsigned value);
 
 }  // namespace platform::posix

@@ -50,13 +50,20 @@ EntryCheck OpenListedEntry(const std::string& tidyPath, const FolderIdentity& li
     return EntryCheck::kUnreachable;
   };
   opened.name = LastComponent(tidyPath);
-  if (opened.name == "/") {
-    opened.entry = UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  } else {
+  int at = AT_FDCWD;
+  if (opened.name != "/") {
     opened.parent = OpenPath(ParentPath(tidyPath), O_PATH | O_DIRECTORY);
     if (!opened.parent.Valid()) return fail(errno);
-    opened.entry = UniqueFd(
-        ::openat(opened.parent.Get(), opened.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    at = opened.parent.Get();
+  }
+  // Open for reading where it can be (the attribute calls then take the descriptor); a link,
+  // something that is no folder, or a folder locked against its reader as a handle only.
+  opened.entry =
+      UniqueFd(::openat(at, opened.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  opened.readable = opened.entry.Valid();
+  if (!opened.readable) {
+    if (errno != EACCES && errno != ELOOP && errno != ENOTDIR) return fail(errno);
+    opened.entry = UniqueFd(::openat(at, opened.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   }
   if (!opened.entry.Valid()) return fail(errno);
   if (int code = IdentityOf(opened.entry.Get(), "", opened.identity); code != 0) return fail(code);

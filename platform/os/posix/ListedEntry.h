@@ -10,6 +10,7 @@
 
 #include "platform/FolderIdentity.h"
 #include "platform/os/posix/FileIdentity.h"
+#include "platform/os/posix/FolderRef.h"
 #include "platform/os/posix/UniqueFd.h"
 
 namespace platform::posix {
@@ -20,13 +21,20 @@ namespace platform::posix {
 int ListedIdentityAt(const std::string& path, FolderIdentity& identity);
 
 struct OpenedEntry {
-  UniqueFd parent;        // O_PATH directory the entry is in (invalid for the root "/")
-  std::string name;       // the entry's name in it ("/" for the root)
-  UniqueFd entry;         // O_PATH, not following a link: the listed directory, or the link
+  UniqueFd parent;   // O_PATH directory the entry is in (invalid for the root "/")
+  std::string name;  // the entry's name in it ("/" for the root)
+  // Not following a link: the listed directory, open for reading (readable) or, when its
+  // owner locked it, as an O_PATH handle; or the link itself (O_PATH).
+  UniqueFd entry;
+  bool readable = false;
   FileIdentity identity;  // of entry
   // /proc/self/fd/N of entry: a path to exactly the opened file, for the calls that take
   // only a path (chmod and the extended attributes of an O_PATH handle).
   std::string Access() const { return "/proc/self/fd/" + std::to_string(entry.Get()); }
+  // The folder for the attribute code, its failures naming shown.
+  FolderRef Ref(const std::string& shown) const {
+    return readable ? FolderRef{shown, {}, entry.Get()} : FolderRef{shown, Access(), -1};
+  }
 };
 
 enum class EntryCheck {

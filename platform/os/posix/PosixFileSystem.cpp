@@ -146,16 +146,18 @@ std::string PosixFileSystem::FolderName(const std::string& folderPath) const {
 int PosixFileSystem::GetAttributes(const std::string& folderPath) const {
   RequirePlainPath(folderPath);
   const std::string name = LastComponent(TidyPath(folderPath));
-  return WithAccess(folderPath,
-                    [&](const std::string& access) { return ReadAttributeWord(access, name); });
+  return WithAccess(folderPath, [&](const std::string& access) {
+    return ReadAttributeWord({access, access}, name);
+  });
 }
 
 void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) const {
   sizeCache_.Forget();
   RequirePlainPath(folderPath);
   const std::string name = LastComponent(TidyPath(folderPath));
-  WithAccess(folderPath,
-             [&](const std::string& access) { WriteAttributeWord(access, name, mask); });
+  WithAccess(folderPath, [&](const std::string& access) {
+    WriteAttributeWord({access, access}, name, mask);
+  });
 }
 
 double PosixFileSystem::FolderSize(const std::string& folderPath) const {
@@ -230,36 +232,26 @@ bool PosixFileSystem::SameFolder(const std::string& a, const std::string& b) con
 namespace {
 
 // A list entry's folder, opened as it was listed: its attributes are read and written through
-// the handle (its /proc/self/fd path), never through its path.
+// the descriptor (or, for a folder locked against reading, its /proc/self/fd path), and its
+// deletion starts from it, never from its path.
 class PosixListedFolder : public ListedFolder {
  public:
   PosixListedFolder(std::string path, OpenedEntry opened, SizeCache& sizeCache)
       : path_(std::move(path)), opened_(std::move(opened)), sizeCache_(sizeCache) {}
 
-  int Attributes() const override {
-    return AsListed([&] { return ReadAttributeWord(opened_.Access(), opened_.name); });
-  }
+  int Attributes() const override { return ReadAttributeWord(opened_.Ref(path_), opened_.name); }
   void SetAttributes(int mask) const override {
     sizeCache_.Forget();
-    AsListed([&] {
-      WriteAttributeWord(opened_.Access(), opened_.name, mask);
-      return 0;
-    });
+    WriteAttributeWord(opened_.Ref(path_), opened_.name, mask);
+  }
+  std::vector<FsError> Delete() const override {
+    sizeCache_.Forget();
+    return DeleteOpenedTree(path_, opened_);
   }
 
  private:
-  // A failure names the entry's path, not the handle's.
-  template <typename Work>
-  int AsListed(Work&& work) const {
-    try {
-      return work();
-    } catch (const FsError& error) {
-      throw FsError(path_, error.Code(), error.Reason());
-    }
-  }
-
   std::string path_;
-  OpenedEntry opened_;
+  mutable OpenedEntry opened_;  // the deletion takes the descriptors over
   SizeCache& sizeCache_;
 };
 

@@ -99,7 +99,9 @@ class TreeDeleter {
 
   // Deletes the directory `name` in outsideFd (the top folder's parent, which is not made
   // writable: it is not part of what the user chose). outside describes that parent.
-  void Run(int outsideFd, const std::string& name, Level& outside) {
+  // topDir: the top folder already opened for reading (checked by the caller), or invalid.
+  void Run(int outsideFd, const std::string& name, Level& outside, UniqueFd topDir) {
+    preopened_ = std::move(topDir);
     Entered top = Enter(
         outsideFd, [this] { return topPath_; }, name.c_str(), outside);
     if (top.state != Entered::kPushed) return;
@@ -201,7 +203,8 @@ class TreeDeleter {
   Entered Enter(int parentFd, const PathFn& path, const char* name, Level& parent) {
     Entered result;
     mode_t granted = 0;  // the mode before OpenDirectory opened it up, if it had to
-    UniqueFd dir = OpenDirectory(parentFd, name, granted);
+    UniqueFd dir =
+        preopened_.Valid() ? std::move(preopened_) : OpenDirectory(parentFd, name, granted);
     if (!dir.Valid()) {
       if (errno == ENOENT) {
         result.state = Entered::kGone;
@@ -325,12 +328,47 @@ class TreeDeleter {
   const std::string topPath_;
   const dev_t device_;
   const ino_t topInode_;
+  UniqueFd preopened_;
   int overrideSticky_ = -1;  // asked of the system only when a sticky folder is met
   Stack stack_;
   // One read buffer per thread for every deletion: a deletion of many entries does not
   // allocate and clear it anew for each.
   static inline thread_local std::vector<char> buffer_;
 };
+
+// The deletion once the entry `name` of parentFd is known to be the folder to delete
+// (identity, from a statx not following a link): the checks of the parent, then the walk.
+std::vector<FsError> DeleteFromParent(const std::string& path, int parentFd,
+                                      const std::string& name, const FileIdentity& identity,
+                                      UniqueFd topDir, std::vector<FsError> errors) {
+  FileIdentity parentIdentity;
+  if (!S_ISDIR(identity.mode)) {
+    errors.emplace_back(path, ENOTDIR, reasons::kNotAFolder);
+    return errors;
+  }
+  if (int error = IdentityOf(parentFd, "", parentIdentity); error != 0) {
+    errors.push_back(SystemError(ParentPath(TidyPath(path)), error));
+    return errors;
+  }
+  if (identity.device != parentIdentity.device || identity.mountRoot) {
+    errors.emplace_back(path, 0, reasons::kDriveNotDeleted);
+    return errors;
+  }
+  // Emptying a folder that cannot be removed afterwards would only destroy its content.
+  if (::faccessat(parentFd, ".", W_OK | X_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EROFS)) {
+    errors.push_back(SystemError(path, errno));
+    return errors;
+  }
+
+  Level outside;
+  outside.mode = parentIdentity.mode;
+  outside.owner = parentIdentity.owner;
+  outside.checked = true;
+  TreeDeleter deleter(errors, path, identity.device, identity.inode);
+  deleter.Run(parentFd, name, outside, std::move(topDir));
+  return errors;
+}
 
 }  // namespace
 
@@ -364,7 +402,6 @@ std::vector<FsError> DeleteTree(const std::string& path, const FolderIdentity* l
   }
 
   // One statx of the entry, not following a link, tells a link, a folder and its identity.
-  FileIdentity parentIdentity;
   FileIdentity identity;
   if (int error = IdentityOf(parent.Get(), name.c_str(), identity); error != 0) {
     if (error != ENOENT) errors.push_back(SystemError(path, error));
@@ -388,32 +425,15 @@ std::vector<FsError> DeleteTree(const std::string& path, const FolderIdentity* l
     }
     return errors;
   }
-  if (!S_ISDIR(identity.mode)) {
-    errors.emplace_back(path, ENOTDIR, reasons::kNotAFolder);
-    return errors;
-  }
-  if (int error = IdentityOf(parent.Get(), "", parentIdentity); error != 0) {
-    errors.push_back(SystemError(parentPath, error));
-    return errors;
-  }
-  if (identity.device != parentIdentity.device || identity.mountRoot) {
-    errors.emplace_back(path, 0, reasons::kDriveNotDeleted);
-    return errors;
-  }
-  // Emptying a folder that cannot be removed afterwards would only destroy its content.
-  if (::faccessat(parent.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 &&
-      (errno == EACCES || errno == EROFS)) {
-    errors.push_back(SystemError(path, errno));
-    return errors;
-  }
+  return DeleteFromParent(path, parent.Get(), name, identity, UniqueFd(), std::move(errors));
+}
 
-  Level outside;
-  outside.mode = parentIdentity.mode;
-  outside.owner = parentIdentity.owner;
-  outside.checked = true;
-  TreeDeleter deleter(errors, path, identity.device, identity.inode);
-  deleter.Run(parent.Get(), name, outside);
-  return errors;
+std::vector<FsError> DeleteOpenedTree(const std::string& path, OpenedEntry& opened) {
+  if (!opened.parent.Valid()) return {FsError(path, 0, reasons::kNoFolderNameAtEnd)};
+  UniqueFd top;
+  if (opened.readable) top = std::move(opened.entry);
+  return DeleteFromParent(path, opened.parent.Get(), opened.name, opened.identity, std::move(top),
+                          {});
 }
 
 }  // namespace platform::posix

@@ -36,4 +36,9 @@ namespace platform::posix {
 std::vector<FsError> DeleteTree(const std::string& path, const FolderIdentity* listed = nullptr,
                                 bool* linkRemoved = nullptr);
 
+// DeleteTree of an entry already opened and checked as listed (a folder, not a link): the
+// deletion starts from its descriptors and takes them over.
+struct OpenedEntry;
+std::vector<FsError> DeleteOpenedTree(const std::string& path, OpenedEntry& opened);
+
 }  // namespace platform::posix

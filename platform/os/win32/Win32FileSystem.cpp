@@ -293,6 +293,7 @@ class Win32ListedFolder : public ListedFolder {
     RequireListed(path_, listed_);
     fs_.SetAttributes(path_, mask);
   }
+  std::vector<FsError> Delete() const override { return fs_.DeleteFolder(path_, listed_); }
 
  private:
   const Win32FileSystem& fs_;
