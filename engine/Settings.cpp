@@ -35,6 +35,11 @@ void Settings::Set(std::string_view key, SettingValue value) {
   places_.emplace(entries_.back().first, entries_.size() - 1);
 }
 
+void Settings::Reserve(std::size_t entries) {
+  entries_.reserve(entries);
+  places_.reserve(entries);
+}
+
 const SettingValue* Settings::Find(std::string_view key) const {
   auto found = places_.find(key);
   return found == places_.end() ? nullptr : &entries_[found->second].second;

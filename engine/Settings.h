@@ -40,6 +40,8 @@ class Settings {
   // Appends the pair; a key already present (in any letter case) keeps its place and takes
   // the new value.
   void Set(std::string_view key, SettingValue value);
+  // Room for that many entries, so a load that knows its count grows the map once.
+  void Reserve(std::size_t entries);
   // nullptr when the map lacks the key.
   const SettingValue* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
