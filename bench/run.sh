@@ -45,7 +45,7 @@ while [ $# -gt 0 ]; do
 done
 
 bin="$build/bench"
-for program in quillmo_bench_tree quillmo_bench_add quillmo_bench_list; do
+for program in quillmo_bench_tree quillmo_bench_add quillmo_bench_list quillmo_bench_settings; do
   [ -x "$bin/$program" ] || { echo "bench/run.sh: $bin/$program is missing: build first" >&2; exit 1; }
 done
 for tool in du gdu strace taskset /usr/bin/time awk; do
@@ -313,6 +313,9 @@ if [ "$list" = 1 ]; then
     echo "== The folder list on screen"
     "$bin/quillmo_bench_listview"
   fi
+  echo
+  echo "== Loading a settings file of many records"
+  "$bin/quillmo_bench_settings" 100000 --work "$work"
   if [ -x "$bin/quillmo_bench_delete" ]; then
     echo
     echo "== Deleting many selected entries, against their top entry"

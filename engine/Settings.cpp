@@ -2,32 +2,47 @@
 
 namespace engine {
 
+namespace {
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 bool SettingKeyEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }
   return true;
 }
 
+std::size_t SettingKeyHash::operator()(std::string_view key) const noexcept {
+  // FNV-1a over the folded bytes: keys are short, and this needs no folded copy.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : key) {
+    hash ^= static_cast<unsigned char>(FoldCase(c));
+    hash *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
 void Settings::Set(std::string_view key, SettingValue value) {
-  for (auto& entry : entries_) {
-    if (SettingKeyEquals(entry.first, key)) {
-      entry.second = std::move(value);
-      return;
-    }
+  if (auto found = places_.find(key); found != places_.end()) {
+    entries_[found->second].second = std::move(value);
+    return;
   }
   entries_.emplace_back(std::string(key), std::move(value));
+  places_.emplace(entries_.back().first, entries_.size() - 1);
+}
+
+void Settings::Reserve(std::size_t entries) {
+  entries_.reserve(entries);
+  places_.reserve(entries);
 }
 
 const SettingValue* Settings::Find(std::string_view key) const {
-  for (const auto& entry : entries_) {
-    if (SettingKeyEquals(entry.first, key)) return &entry.second;
-  }
-  return nullptr;
+  auto found = places_.find(key);
+  return found == places_.end() ? nullptr : &entries_[found->second].second;
 }
 
 }  // namespace engine

@@ -2,10 +2,15 @@
 // The settings map: an ordered map from key to value, keys matched without regard to letter
 // case, a value being a whole number or a text. The settings store (settings/) fills it and
 // replaces it as a whole; the engine only reads it, anew for every folder it judges.
+//
+// The entries keep their order in a vector; an index from the key (letter case folded) to its
+// place makes Set and Find take constant time, so a file of many records loads in one pass.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -14,11 +19,29 @@ namespace engine {
 
 using SettingValue = std::variant<std::int64_t, std::string>;
 
+// Keys are ASCII; letter case is ignored for A-Z only.
+bool SettingKeyEquals(std::string_view a, std::string_view b);
+
+// A hash that agrees with SettingKeyEquals: keys equal without regard to case hash alike.
+// Transparent, so a lookup by std::string_view needs no copy of the key.
+struct SettingKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const noexcept;
+};
+struct SettingKeyEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    return SettingKeyEquals(a, b);
+  }
+};
+
 class Settings {
  public:
   // Appends the pair; a key already present (in any letter case) keeps its place and takes
   // the new value.
   void Set(std::string_view key, SettingValue value);
+  // Room for that many entries, so a load that knows its count grows the map once.
+  void Reserve(std::size_t entries);
   // nullptr when the map lacks the key.
   const SettingValue* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
@@ -28,9 +51,8 @@ class Settings {
 
  private:
   std::vector<std::pair<std::string, SettingValue>> entries_;
+  // The key as first set (its spelling in entries_) to its place in entries_.
+  std::unordered_map<std::string, std::size_t, SettingKeyHash, SettingKeyEqual> places_;
 };
-
-// Keys are ASCII; letter case is ignored for A-Z only.
-bool SettingKeyEquals(std::string_view a, std::string_view b);
 
 }  // namespace engine

@@ -27,6 +27,13 @@ void MyMdl::RegisterOptionControls(const std::vector<OptionControl*>& controls) 
 }
 
 void MyMdl::LoadSettings() {
+  if (!leftoversCleared_) {
+    // Saves killed in an earlier run may have left temporary files. A save of this run
+    // leaves none (it removes its own when it fails), so what carries this process's id is
+    // an earlier process's too.
+    platform::RemoveLeftoverTemporaries(path_);
+    leftoversCleared_ = true;
+  }
   std::optional<std::string> bytes;
   try {
     bytes = platform::ReadFileIfExists(path_);
@@ -48,6 +55,7 @@ void MyMdl::LoadSettings() {
   }
   reportedUnusable_.reset();
   engine::Settings loaded;
+  loaded.Reserve(parsed.records.size());
   for (const SettingsRecord& record : parsed.records) {
     loaded.Set(record.key, record.value);
     ApplyToControl(record.key, record.value);

@@ -4,6 +4,9 @@
 // next. The program creates one (as QtMyMdl, which adds the Qt widgets and the shell
 // services) at start-up; tests create their own over a file in a temporary folder.
 //
+// The first LoadSettings also removes the temporary files that saves killed in an earlier run
+// left beside the file (platform::RemoveLeftoverTemporaries says which it takes).
+//
 // Values move in both directions: LoadSettings brings the file into the map and into the
 // controls (writing the file from the controls first when there is none), SaveSettings
 // writes the controls' values to the file and makes the map from them. Each replaces the
@@ -95,6 +98,7 @@ class MyMdl {
   engine::Settings settings_;
   engine::Settings defaults_;
   std::optional<std::string> reportedUnusable_;  // the unusable content told to the user last
+  bool leftoversCleared_ = false;  // the first load removes what killed saves left beside the file
 };
 
 }  // namespace settings

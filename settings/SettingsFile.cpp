@@ -96,7 +96,15 @@ std::optional<RawRecord> ReadRecord(std::string_view b, std::size_t& pos) {
   return record;
 }
 
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::optional<std::string> Decode(std::string_view bytes, bool utf8) {
+  // ASCII reads the same in code page 932 and in UTF-8; most keys and many values are ASCII,
+  // and a file of many records would otherwise spend its load in the converter.
+  if (IsAscii(bytes)) return std::string(bytes);
   if (utf8) {
     if (!platform::IsValidUtf8(bytes)) return std::nullopt;
     return std::string(bytes);

@@ -25,6 +25,9 @@ inline constexpr const char* kDriveNotReady =
     "ドライブの準備ができていません (メディアが入っていません)。";
 inline constexpr const char* kWriteProtected = "ディスクが書き込み禁止になっています。";
 inline constexpr const char* kFolderNotEmpty = "フォルダが空ではありません。";
+inline constexpr const char* kAlreadyExists = "同じ名前のファイルまたはフォルダが既にあります。";
+// An error of the system that has no sentence of its own; ErrorNumber follows it.
+inline constexpr const char* kSystemRefused = "システムがこの操作を受け付けませんでした。";
 // Follows the system's own text of an error that has no sentence above.
 inline std::string ErrorNumber(long code) { return "(エラー番号 " + std::to_string(code) + ")"; }
 

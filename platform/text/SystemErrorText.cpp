@@ -1,7 +1,6 @@
 #include "platform/text/SystemErrorText.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/text/Reasons.h"
 
@@ -42,8 +41,11 @@ std::string SystemErrorReason(int code) {
     case EMFILE:
     case ENFILE:
       return reasons::kTooManyOpenFiles;
+    case EEXIST:
+      return reasons::kAlreadyExists;
     default:
-      return std::string(std::strerror(code)) + " " + reasons::ErrorNumber(code);
+      // Not strerror: the C library's texts are English here, and the user reads Japanese.
+      return std::string(reasons::kSystemRefused) + " " + reasons::ErrorNumber(code);
   }
 }
 

@@ -158,6 +158,38 @@ TEST_F(SettingsStore, AKeyTwiceKeepsItsFirstPlaceWithTheLastValue) {
   EXPECT_EQ(dialog.combo1.setCalls, (std::vector<int>{1, 3}));
 }
 
+// A file of 100,000 records (bench/SettingsLoadBench.cpp times it): every record in file
+// order, a key repeated in another letter case keeps its first place and spelling with the
+// last value, and the designed keys still reach their controls.
+TEST_F(SettingsStore, AHundredThousandRecordsLoadInFileOrder) {
+  // Four base-36 characters: distinct whatever the letter case, and 100,000 records of them
+  // fit the file size the store reads (1 MiB).
+  auto key = [](int i, bool upper = false) {
+    std::string text;
+    for (int place = 0; place < 4; ++place, i /= 36)
+      text += (upper ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                     : "0123456789abcdefghijklmnopqrstuvwxyz")[i % 36];
+    return text;
+  };
+  std::string bytes;
+  for (int i = 0; i < 99999; ++i) bytes += "\"" + key(i) + "\"," + std::to_string(i % 10) + "\r\n";
+  bytes += "\"BYTE_MIN\",2\r\n\"" + key(12345, true) + "\",-1\r\n\"byte_min\",3\r\n";
+  WriteBytes(path, bytes);
+  store.LoadSettings();
+
+  EXPECT_TRUE(failures.empty());
+  const engine::Settings& map = store.Settings();
+  ASSERT_EQ(map.Size(), 100000u);
+  for (int i : {0, 1, 35, 36, 12345, 50000, 99998})
+    EXPECT_EQ(map.Entries()[static_cast<std::size_t>(i)].first, key(i)) << i;
+  EXPECT_EQ(map.Entries().back().first, "BYTE_MIN");
+  EXPECT_EQ(Shown(map, "byte_min"), "3");
+  EXPECT_EQ(Shown(map, key(12345)), "-1");
+  EXPECT_EQ(Shown(map, key(77777, true)), "7");
+  EXPECT_EQ(Shown(map, key(99999)), "<missing>");
+  EXPECT_EQ(dialog.combo1.setCalls, (std::vector<int>{2, 3}));
+}
+
 TEST_F(SettingsStore, AFileCutOffMidRecordLoadsWhatItCan) {
   WriteBytes(path, kDefaultFile.substr(0, kDefaultFile.find("\"flr_hidden\"")) +
                        "\"flr_hidden\",1\r\n\"nodir\",\"/a|/b");

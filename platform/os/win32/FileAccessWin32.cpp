@@ -4,8 +4,13 @@
 // An existing file is replaced with ReplaceFileW, which keeps the old file's attributes,
 // security and owner on the new content; a new one is moved into place with MoveFileExW.
 // Either way the content was flushed to the disk first.
+//
+// The temporary file is opened without sharing while it is written, so no other process can
+// delete it then; RemoveLeftoverTemporaries also leaves alone any whose writer still runs.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <vector>
 
 #include "platform/FileAccess.h"
 #include "platform/os/win32/WideText.h"
@@ -68,6 +73,18 @@ std::wstring TargetOf(const std::wstring& longPath) {
     }
     target.resize(length + 1);
   }
+}
+
+// Whether the process that wrote a leftover may still be writing it: any running process of
+// that id, unless it is this one (whose saves leave no temporary file behind, so one with its
+// id is an earlier process's).
+bool MayStillBeWriting(unsigned long pid) {
+  if (pid == GetCurrentProcessId()) return false;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // runs, not ours to see
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
 }
 
 }  // namespace
@@ -161,6 +178,35 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   if (!MoveFileExW(temp.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     failAndRemoveTemp(GetLastError());
+  }
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) noexcept {
+  try {
+    const std::wstring target = TargetOf(win32::ExtendedPath(path));
+    const std::size_t slash = target.rfind(L'\\');
+    if (slash == std::wstring::npos) return;
+    const std::wstring folder = target.substr(0, slash + 1);
+    const std::string fileName = win32::Narrow(std::wstring_view(target).substr(slash + 1));
+
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::wstring> leftovers;
+    do {
+      // Only plain files are ours; a folder or a link of that name stays.
+      if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        continue;
+      std::optional<unsigned long> pid =
+          LeftoverTemporaryPid(win32::Narrow(found.cFileName), fileName);
+      if (pid && !MayStillBeWriting(*pid)) leftovers.push_back(folder + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    // A file some process still has open without sharing deletion is refused, and stays.
+    for (const std::wstring& leftover : leftovers) DeleteFileW(leftover.c_str());
+  } catch (...) {
+    // Best effort: a folder that cannot be read leaves its leftovers.
   }
 }
 
