@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/FoldersAndWork.h"
 #include "bench/YesPrompts.h"
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
@@ -83,19 +84,10 @@ double DeleteSelected(const std::string& top, bool everyEntry) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long count = 100000;
-  std::string work = "/tmp/quillmo-bench";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--work" && i + 1 < argc) {
-      work = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-') {
-      count = std::atol(arg.c_str());
-    } else {
-      std::fprintf(stderr, "usage: quillmo_bench_delete [FOLDERS] [--work DIR]\n");
-      return 2;
-    }
-  }
+  bench::FoldersAndWork options{100000};
+  if (!bench::ParseFoldersAndWork(argc, argv, "quillmo_bench_delete", options)) return 2;
+  const long count = options.folders;
+  const std::string& work = options.work;
   const std::string top = work + "/delete";
   std::filesystem::remove_all(top);
   const long made = MakeTree(top, count);
