@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/NoPermissionOverride.h"
 #include "frmMainFixture.h"
 #include "platform/qt/QtText.h"
 #include "settings/qt/SettingsFailureMessage.h"
@@ -211,6 +212,40 @@ TEST_F(ControlCharactersInNames, MessagesNameFoldersWrittenOutAndIsolated) {
                                     "    理由\n"));
   EXPECT_TRUE(told[1].contains(QStringLiteral("\nファイル: \u2068/t/a\\e]0;b/quillmo.ini\u2069\n")))
       << told[1].toStdString();
+}
+
+// The add's failure and the command line's refusal name the folder written out and isolated.
+TEST_F(ControlCharactersInNames, AddMessagesNameTheFolderWrittenOutAndIsolated) {
+  tree.Dir("top/y\nlocked");
+  tree.Chmod("top/y\nlocked", 0);
+  QString addFailure, refusal;
+  {
+    fixtures::NoPermissionOverride enforce;
+    fixtures::ExpectPermissionsEnforced();
+    fixtures::AnswerNextModal([&](QWidget* picker) {
+      static_cast<QFileDialog*>(picker)->setDirectory(QString::fromStdString(tree.Path("top")));
+      fixtures::AnswerNextModal([&](QWidget* dialog) {
+        addFailure = fixtures::MessageBoxText(dialog);
+        fixtures::PressButton(dialog, QMessageBox::Ok);
+      });
+      static_cast<QDialog*>(picker)->accept();
+    });
+    window->Command1->click();
+  }
+  fixtures::AnswerNextModal([&](QWidget* dialog) {
+    refusal = fixtures::MessageBoxText(dialog);
+    fixtures::PressButton(dialog, QMessageBox::Ok);
+  });
+  window->AddGivenFolders({QString::fromStdString(tree.Path("gone\u202e.txt"))});
+  ASSERT_TRUE(fixtures::WaitForModalAnswers());
+
+  EXPECT_TRUE(addFailure.contains(kIsolate + QString::fromStdString(tree.Path("top/y\\nlocked")) +
+                                  kPop + QStringLiteral("」")))
+      << addFailure.toStdString();
+  EXPECT_TRUE(refusal.contains(QStringLiteral("\n") + kIsolate +
+                               QString::fromStdString(tree.Path("gone\\u202E.txt")) + kPop +
+                               QStringLiteral(": 見つかりません。")))
+      << refusal.toStdString();
 }
 
 }  // namespace
