@@ -55,11 +55,11 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
       const ListItem& item = store_->Item(index.row() + 1);
       switch (index.column()) {
         case 0:
-          return ToQt(item.text);
+          return ToQtShown(item.text);
         case 1:
-          return ToQt(item.subItem1);
+          return ToQtShown(item.subItem1);
         case 2:
-          return ToQt(item.subItem2);
+          return ToQtShown(item.subItem2);
         default:
           return {};
       }

@@ -2,7 +2,8 @@
 // The Qt face of the folder list's item store: a three-column table model (text, sub-item 1,
 // sub-item 2) that reads the store live and follows it as its observer. ListViewWidget
 // creates one over its store; the main window sets the column headers and alignments
-// through it (or through the widget).
+// through it (or through the widget). Its texts are the store's as shown (ToQtShown): control
+// and bidirectional characters written out; sorting and keys keep the store's bytes.
 //
 // Every change of the store becomes the matching model signal: inserts and removals as rows,
 // Remove-many, Clear and a store's BeginReset/EndReset as a reset, a sort as a layout change

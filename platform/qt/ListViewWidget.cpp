@@ -181,13 +181,15 @@ class ListViewWidget::StoreItemDelegate : public QStyledItemDelegate {
  private:
   static constexpr int kCachedTexts = 8192;
 
-  // The text as shown in a column width wide: laid out once for each text and width.
+  // The text as shown in a column width wide: laid out once for each text and width. Control
+  // and bidirectional characters are written out (ToQtShown): a line feed would vanish and a
+  // right-to-left override would turn the name it sits in around.
   const QStaticText& Laid(const std::string& text, int width, const QFont& font) const {
-    QString key = ToQt(text);
+    QString shown = ToQtShown(text);
+    QString key = shown;
     key += QChar(0x1f);
     key += QString::number(width);
     if (const QStaticText* cached = texts_.object(key)) return *cached;
-    QString shown = ToQt(text);
     const QFontMetrics metrics(font);
     if (metrics.horizontalAdvance(shown) > width)
       shown = metrics.elidedText(shown, Qt::ElideRight, width);

@@ -22,8 +22,9 @@ QString SettingsFailureText(const SettingsFileFailure& failure) {
       text = QStringLiteral("設定ファイルから設定を一つも読み取れませんでした。");
       break;
   }
-  text += QStringLiteral("\n\nファイル: ") + platform::ToQt(failure.path);
-  text += QStringLiteral("\n理由: ") + platform::ToQt(failure.reason);
+  // The path as shown and isolated: a line feed in it must not fake a line of the message.
+  text += QStringLiteral("\n\nファイル: ") + platform::ToQtIsolated(failure.path);
+  text += QStringLiteral("\n理由: ") + platform::ToQtShown(failure.reason);
   switch (failure.operation) {
     case Operation::kRead:
       text += QStringLiteral("\n\n今までの設定のまま続けます。");

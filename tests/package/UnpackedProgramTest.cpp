@@ -84,13 +84,13 @@ TEST(UnpackedProgram, FoldersOnTheCommandLineAreAddedAndANonFolderIsNamed) {
                          platform::ToQt(tree.Path("A/x/y")), platform::ToQt(tree.Path("B"))}));
   EXPECT_EQ(run.seen.value(QStringLiteral("count")).toString(), QStringLiteral("4 個のﾌｫﾙﾀﾞ"));
   const QString message = run.seen.value(QStringLiteral("message")).toString();
-  EXPECT_TRUE(
-      message.contains(platform::ToQt(tree.Path("missing")) + QStringLiteral(": 見つかりません。")))
+  EXPECT_TRUE(message.contains(platform::ToQtIsolated(tree.Path("missing")) +
+                               QStringLiteral(": 見つかりません。")))
       << message.toStdString();
-  EXPECT_TRUE(message.contains(platform::ToQt(tree.Path("file.txt")) +
+  EXPECT_TRUE(message.contains(platform::ToQtIsolated(tree.Path("file.txt")) +
                                QStringLiteral(": フォルダではありません。")))
       << message.toStdString();
-  EXPECT_FALSE(message.contains(platform::ToQt(tree.Path("A")) + QLatin1Char(':')))
+  EXPECT_FALSE(message.contains(platform::ToQtIsolated(tree.Path("A")) + QLatin1Char(':')))
       << message.toStdString();
 }
 

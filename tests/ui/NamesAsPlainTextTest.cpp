@@ -62,7 +62,7 @@ TEST_F(NamesAsPlainText, ADeleteQuestionNamesTheFolderAsItIsSpelled) {
   });
   window->Command3->click();
 
-  EXPECT_EQ(asked, QStringLiteral("フォルダ '<i>ital' は 読み取り専用 フォルダです"));
+  EXPECT_EQ(asked, QStringLiteral("フォルダ '\u2068<i>ital\u2069' は 読み取り専用 フォルダです"));
   EXPECT_TRUE(plain);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
 }

@@ -53,11 +53,12 @@ class frmDelFolderTest : public DialogEngineFixture {
       how(question);
     });
   }
+  // The name comes isolated (U+2068 ... U+2069): nothing in it can reorder the sentence.
   static std::string ReadOnlyLine(const std::string& name) {
-    return "フォルダ '" + name + "' は 読み取り専用 フォルダです";
+    return "フォルダ '\u2068" + name + "\u2069' は 読み取り専用 フォルダです";
   }
   static std::string SystemLine(const std::string& name) {
-    return "フォルダ '" + name + "' は システム フォルダです";
+    return "フォルダ '\u2068" + name + "\u2069' は システム フォルダです";
   }
 
   std::vector<std::string> lines;

@@ -42,7 +42,7 @@ TEST_F(frmDelFromMainWindow, DeleteButtonAsksDeletesAndCounts) {
     auto* question = qobject_cast<ui::frmDelFolder*>(dialog);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->Label1->text(),
-              QStringLiteral("フォルダ 'D' は 読み取り専用 フォルダです"));
+              QStringLiteral("フォルダ '\u2068D\u2069' は 読み取り専用 フォルダです"));
     question->Command1->click();
   });
   window->Command3->click();

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 #include <vector>
@@ -69,6 +72,58 @@ TEST_F(frmDelMsgDlgTest, LooksAsDesigned) {
             QStringLiteral("選択されている 3個 のフォルダを削除しますか？"));
   EXPECT_EQ(frmDelMsgDlg::CountQuestion(1234),
             QStringLiteral("選択されている 1234個 のフォルダを削除しますか？"));
+}
+
+// Every line fits inside the dialog, for both wordings and counts of up to six digits, at
+// 100 % and at 200 %: the scale is fixed when a program starts, so the test runs itself again
+// with QT_SCALE_FACTOR=2. The designed case keeps the designed size.
+TEST_F(frmDelMsgDlgTest, EveryLineFitsAtAnyCountForBothWordingsAt100And200Percent) {
+  constexpr const char* kScaledRun = "QUILLMO_DELMSG_SCALED_RUN";
+  const bool scaled = qEnvironmentVariableIsSet(kScaledRun);
+  for (frmDelMsgDlg::Purpose purpose :
+       {frmDelMsgDlg::Purpose::Delete, frmDelMsgDlg::Purpose::Trash}) {
+    for (double count : {13.0, 100000.0, 999999.0}) {
+      SCOPED_TRACE((purpose == frmDelMsgDlg::Purpose::Trash ? "trash, " : "delete, ") +
+                   std::to_string(static_cast<int>(count)) + (scaled ? ", 200%" : ", 100%"));
+      frmDelMsgDlg dialog(nullptr, purpose);
+      dialog.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      if (scaled) ASSERT_EQ(dialog.windowHandle()->devicePixelRatio(), 2.0);
+      dialog.ShowCount(count);
+      for (QLabel* line : {dialog.Label1, dialog.Label2, dialog.Label3}) {
+        SCOPED_TRACE(line->objectName().toStdString());
+        const qreal advance = QFontMetricsF(line->font(), line).horizontalAdvance(line->text());
+        EXPECT_LE(advance, line->contentsRect().width());
+        EXPECT_LE(line->x() + advance, dialog.width() - TwipsToPixels(120))
+            << "the line ends at " << line->x() + advance << " in a dialog " << dialog.width()
+            << " wide";
+      }
+      EXPECT_EQ(dialog.height(), TwipsToPixels(1605));
+      EXPECT_TRUE(dialog.rect().contains(dialog.Command1->geometry()));
+      EXPECT_TRUE(dialog.rect().contains(dialog.Command2->geometry()));
+      EXPECT_EQ(dialog.Command1->y(), TwipsToPixels(1170));
+    }
+  }
+  frmDelMsgDlg designed;
+  designed.ShowCount(3);
+  EXPECT_EQ(designed.size(), QSize(TwipsToPixels(6105), TwipsToPixels(1605)));
+  EXPECT_EQ(designed.Command2->geometry(), Twips(3120, 1170, 1380, 300));
+  if (scaled) return;
+
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  environment.insert(QLatin1String(kScaledRun), QStringLiteral("1"));
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=%1.%2")
+                   .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
+  ASSERT_TRUE(child.waitForFinished(60000)) << "the run at 200% did not end";
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 // The count is taken when the dialog is shown, from the engine in wflv.

@@ -30,7 +30,7 @@ void DialogPrompts::ShowTrashConfirmation(engine::FolderView& engine) {
 void DialogPrompts::ShowProtectedFolderQuestion(engine::FolderView& engine, std::int32_t attNo,
                                                 const std::string& flrName) {
   if (delFolder_ == nullptr) delFolder_ = new frmDelFolder(parent_);
-  delFolder_->SetFL(&engine, attNo, platform::ToQt(flrName));
+  delFolder_->SetFL(&engine, attNo, platform::ToQtIsolated(flrName));
   delFolder_->exec();
 }
 
@@ -43,12 +43,23 @@ void DialogPrompts::ShowAttributeDialog(engine::FolderView& engine) {
 void DialogPrompts::ReportFailures(engine::FailedOperation operation,
                                    const std::vector<engine::FolderFailure>& failures) {
   if (failures.empty()) return;
+  // The report names folders and paths inside its lines: each as shown and isolated, so that
+  // a line feed in a name cannot fake a line of the report and a bidirectional control cannot
+  // turn the line around. A reason is the system's or the engine's text, shown as it comes.
+  std::vector<engine::FolderFailure> shown = failures;
+  for (engine::FolderFailure& failure : shown) {
+    const bool sameAsFolder = failure.path == failure.folder;
+    failure.folder = platform::IsolatedText(failure.folder);
+    failure.path = sameAsFolder || failure.path.empty() ? failure.folder
+                                                        : platform::IsolatedText(failure.path);
+    failure.reason = platform::ShownText(failure.reason);
+  }
   QMessageBox box(QMessageBox::Warning, kMessageTitle,
-                  platform::ToQt(engine::FailureReportText(operation, failures, kFailuresShown)),
+                  platform::ToQt(engine::FailureReportText(operation, shown, kFailuresShown)),
                   QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);  // folder names and reasons read as they are
   if (failures.size() > kFailuresShown) {
-    box.setDetailedText(platform::ToQt(engine::FailureReportText(operation, failures)));
+    box.setDetailedText(platform::ToQt(engine::FailureReportText(operation, shown)));
   }
   box.exec();
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "engine/FolderView.h"
 #include "platform/qt/QtText.h"
@@ -30,6 +31,12 @@ QLabel* AutoSizeLabel(QWidget* parent, const char* name, const QString& text, co
   return label;
 }
 
+// The designed frame, and the room the design leaves right of the longest line (Label3 ends
+// 240 twips before the frame's edge).
+constexpr int kDesignedWidth = 6105;
+constexpr int kDesignedHeight = 1605;
+constexpr int kRightMargin = 240;
+
 }  // namespace
 
 frmDelMsgDlg::frmDelMsgDlg(QWidget* parent, Purpose purpose)
@@ -39,7 +46,7 @@ frmDelMsgDlg::frmDelMsgDlg(QWidget* parent, Purpose purpose)
   platform::AskForTitleBarOnly(this);
   setWindowTitle(trash ? QStringLiteral("選択フォルダをごみ箱へ移動")
                        : QStringLiteral("選択フォルダの削除"));
-  setFixedSize(platform::TwipsToPixels(6105), platform::TwipsToPixels(1605));
+  setFixedSize(platform::TwipsToPixels(kDesignedWidth), platform::TwipsToPixels(kDesignedHeight));
 
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -73,6 +80,7 @@ frmDelMsgDlg::frmDelMsgDlg(QWidget* parent, Purpose purpose)
 
   // "No" comes first: the focus starts on it.
   setTabOrder(Command2, Command1);
+  FitWidth();
 
   connect(Command1, &QPushButton::clicked, this, &frmDelMsgDlg::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmDelMsgDlg::Command2_Click);
@@ -84,13 +92,37 @@ QString frmDelMsgDlg::CountQuestion(double count, Purpose purpose) {
                                     : QStringLiteral("個 のフォルダを削除しますか？"));
 }
 
+void frmDelMsgDlg::ShowCount(double count) {
+  Label3->setText(CountQuestion(count, purpose_));
+  Label3->adjustSize();
+  FitWidth();
+}
+
+// The lines keep their designed places and the dialog its designed width while they fit in
+// it; a longer line (the trash's wording with many folders, a count of six digits, a stand-in
+// font) widens the dialog just enough, and the buttons stay in the middle.
+void frmDelMsgDlg::FitWidth() {
+  int needed = platform::TwipsToPixels(kDesignedWidth);
+  for (const QLabel* line : {Label1, Label2, Label3}) {
+    needed = std::max(needed, line->geometry().right() + 1 + platform::TwipsToPixels(kRightMargin));
+  }
+  if (needed == width()) return;
+  setFixedSize(needed, height());
+  const int shift = (needed - platform::TwipsToPixels(kDesignedWidth)) / 2;
+  Command1->move(TwipsRect(1605, 1170, 0, 0).left() + shift, Command1->y());
+  Command2->move(TwipsRect(3120, 1170, 0, 0).left() + shift, Command2->y());
+}
+
 void frmDelMsgDlg::showEvent(QShowEvent* event) {
   // A window shown again by the system (restored from minimised) is not a new question.
   if (!event->spontaneous()) {
     QApplication::beep();
     emit Beeped();
-    Label3->setText(CountQuestion(wflv != nullptr ? wflv->SelectItemCount() : 0, purpose_));
-    Label3->adjustSize();
+    const QPoint placed = pos();
+    const int placedWidth = width();
+    ShowCount(wflv != nullptr ? wflv->SelectItemCount() : 0);
+    // Placed over its owner for the width it had: keep it centred there.
+    if (width() != placedWidth) move(placed.x() - (width() - placedWidth) / 2, placed.y());
     Command2->setFocus(Qt::OtherFocusReason);
   }
   QDialog::showEvent(event);

@@ -9,7 +9,8 @@
 // "いいえ(&N)" is the default button and has the keyboard focus when the dialog opens, so
 // Enter keeps the folders. There is no cancel button: Escape does nothing. A close request
 // writes nothing; the engine set YesNoFlg to 2 before showing the dialog, so it counts as "no".
-// Each showing beeps and counts the selection anew for the third line.
+// Each showing beeps and counts the selection anew for the third line. The dialog has its
+// designed size while its lines fit; a longer one widens it just enough (see FitWidth).
 //
 // The same dialog confirms a move to the trash (FolderView::TrashFolder), made with
 // Purpose::Trash: its texts then say that the folders go to the trash, and the buttons,
@@ -47,6 +48,9 @@ class frmDelMsgDlg : public QDialog {
 
   // The count question for a selection of `count` folders.
   static QString CountQuestion(double count, Purpose purpose = Purpose::Delete);
+  // Puts the count question for `count` folders into Label3, as every showing does with the
+  // engine's count, and widens the dialog where the line would not fit its designed width.
+  void ShowCount(double count);
 
  signals:
   // The system beep of a showing has sounded (the beep itself cannot be observed).
@@ -57,6 +61,7 @@ class frmDelMsgDlg : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void FitWidth();
   void Command1_Click();
   void Command2_Click();
 

@@ -217,7 +217,7 @@ void frmOptions::Command1_Click() {
   if (folder.find('|') != std::string::npos) {
     QMessageBox box(
         QMessageBox::Warning, QStringLiteral("Quillmo"),
-        QStringLiteral("フォルダ「") + platform::ToQt(folder) +
+        QStringLiteral("フォルダ「") + platform::ToQtIsolated(folder) +
             QStringLiteral("」は追加できません。\n\n"
                            "理由: パスに「|」が含まれています。除外するフォルダの一覧は"
                            "フォルダを「|」で区切って保存するため、「|」を含むフォルダは"

@@ -16,6 +16,11 @@ ClientArea::ClientArea(QMainWindow& window) : QWidget(&window), window_(window) 
   Reshape();
 }
 
+void ClientArea::StopFollowing() {
+  window_.removeEventFilter(this);
+  if (QWidget* central = window_.centralWidget()) central->removeEventFilter(this);
+}
+
 void ClientArea::Follow() {
   const QWidget* central = window_.centralWidget();
   const int top = central != nullptr ? central->y() : 0;

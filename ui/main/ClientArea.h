@@ -7,6 +7,9 @@
 //
 // It paints nothing and takes no input outside the controls it holds: its mask is the shown
 // children's rectangles, and with none shown, input passes through it altogether.
+//
+// It follows the window through event filters on the window and its central widget; the
+// window removes them (StopFollowing) before its QMainWindow part is destroyed.
 #include <QWidget>
 
 class QMainWindow;
@@ -16,6 +19,11 @@ namespace ui {
 class ClientArea : public QWidget {
  public:
   explicit ClientArea(QMainWindow& window);
+
+  // Stops following the window. The window calls it first thing in its destructor: the
+  // window's QWidget part still sends events (hiding, removing children) after its
+  // QMainWindow part is gone, and following then would ask a half-destroyed window.
+  void StopFollowing();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

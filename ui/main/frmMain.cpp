@@ -17,6 +17,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/AddingRepaints.h"
+#include "ui/main/ClientArea.h"
 #include "ui/main/PictureButton.h"
 
 namespace ui {
@@ -72,6 +73,9 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+  // The client area's filters would run on this window's events while its QWidget part is
+  // destroyed, after its QMainWindow part is gone.
+  clientArea_->StopFollowing();
   // The engine and the store go before the child widgets; the list view is told by the
   // store (ListViewObserver::StoreDestroyed) and shows nothing from then on.
   ending_ = true;

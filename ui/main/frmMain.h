@@ -64,6 +64,7 @@ class QtMyMdl;
 namespace ui {
 
 class AddingRepaints;
+class ClientArea;
 class PictureButton;
 class frmAbout;
 class frmOptions;
@@ -169,7 +170,9 @@ class frmMain : public QMainWindow {
   // key on the list). Refused with a beep while an add runs, like deletion.
   void MoveSelectedFoldersToTrash();
   // Puts the selected entries' paths on the clipboard, one per line in the list's order (the
-  // pop-up item, Ctrl+C on the list). Nothing happens when no entry is selected.
+  // pop-up item, Ctrl+C on the list); a path with control or bidirectional characters, or
+  // bytes that are not UTF-8, in a shell's $'...' quoting. The same selection goes with it as
+  // text/uri-list. Nothing happens when no entry is selected.
   void CopySelectedPaths();
   // Opens the attribute dialog for the selected folders (the menu items). Refused with a beep
   // while an add runs, like deletion: commands that change the disk wait for the add's end.
@@ -239,7 +242,8 @@ class frmMain : public QMainWindow {
   std::size_t progressListed_ = 0;  // folders the walk listed since
   // Shows the engine's delete and attribute dialogs over this window.
   DialogPrompts prompts_{this};
-  frmAbout* about_ = nullptr;  // the one about dialog, a child of this window once made
+  frmAbout* about_ = nullptr;         // the one about dialog, a child of this window once made
+  ClientArea* clientArea_ = nullptr;  // holds ProgressBar1 over the status bar; a child
 };
 
 }  // namespace ui

@@ -31,6 +31,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/AddError.h"
 #include "engine/FolderView.h"
@@ -64,12 +65,25 @@ class AddingScope {
   std::function<void()> end_;
 };
 
+// The engine's message with its subject (the folder, or the setting's key), which it holds
+// in 「」, as shown and isolated: a line feed or a bidirectional control in a folder's name
+// must not break or turn the sentence around it.
+QString AddErrorText(const engine::AddError& error) {
+  std::string text = error.what();
+  const std::string quoted = "「" + error.Subject() + "」";
+  const std::size_t at = text.find(quoted);
+  if (!error.Subject().empty() && at != std::string::npos) {
+    text.replace(at, quoted.size(), "「" + platform::IsolatedText(error.Subject()) + "」");
+  }
+  return platform::ToQt(text);
+}
+
 // Runs an add; what ended it early, as the one line the user is shown.
 std::optional<QString> RunGuarded(const std::function<void()>& add) {
   try {
     add();
   } catch (const engine::AddError& error) {
-    return platform::ToQt(error.what());
+    return AddErrorText(error);
   } catch (const std::exception& error) {
     return QStringLiteral("フォルダの追加を中止しました: ") + platform::ToQt(error.what());
   }
@@ -262,7 +276,7 @@ void frmMain::AddGivenFolders(const QStringList& paths) {
     if (fileSystem_->FolderExists(native) || fileSystem_->DriveExists(native)) {
       folders.append(QUrl::fromLocalFile(path));
     } else {
-      refused.append(QDir::toNativeSeparators(path) +
+      refused.append(platform::ToQtIsolated(native) +
                      (QFileInfo::exists(path)
                           ? QStringLiteral(": ") + platform::ToQt(platform::reasons::kNotAFolder)
                           : QStringLiteral(": 見つかりません。")));
@@ -282,7 +296,7 @@ void frmMain::OnAdding(const std::string& path) {
   SetCountText(FolderCount);
   const auto count = static_cast<std::int32_t>(std::nearbyint(FolderCount));
   if (count % 15 == 0) {
-    Panel2->setText(platform::ToQt(path));
+    Panel2->setText(platform::ToQtShown(path));
     if (!ProgressBar1->isVisible()) ShowWalkProgress();
     if (!ending_) QCoreApplication::processEvents();
   }

@@ -13,6 +13,7 @@
 // is reading. They work again once the add has ended.
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -21,9 +22,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPoint>
 #include <QStringList>
 #include <QUrl>
+#include <string>
 
 #include "engine/FolderView.h"
 #include "platform/FolderTrash.h"
@@ -49,6 +52,16 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
   QAction* item = menu->addAction(caption);
   item->setObjectName(QLatin1String(name));
   return item;
+}
+
+// A path as a percent-encoded file URL. An absolute POSIX path is encoded byte for byte, so
+// that bytes that are not valid UTF-8 come back as they were; another (a Windows path) goes
+// through QUrl.
+QByteArray FileUrl(const std::string& path) {
+  if (!path.empty() && path.front() == '/') {
+    return "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
+  }
+  return QUrl::fromLocalFile(QDir::fromNativeSeparators(platform::ToQt(path))).toEncoded();
 }
 
 QAction* AddSeparator(QMenu* menu, const char* name) {
@@ -184,15 +197,25 @@ void frmMain::MoveSelectedFoldersToTrash() {
   flv->TrashFolder();
 }
 
+// The text is for a terminal: a path with a line feed, an escape or a bidirectional control
+// pasted there raw would run its second line or show another name, so such a path is quoted
+// as a shell reads it back exactly (platform::ShellQuotedPath); the rest are as they are. File
+// managers take the same selection as a list of file URLs.
 void frmMain::CopySelectedPaths() {
   QStringList paths;
+  QByteArray uris;
   const platform::ListView& list = ListItems();
   for (int p = 1; p <= list.Count(); ++p) {
     const platform::ListItem& item = list.Item(p);
-    if (item.selected) paths << platform::ToQt(item.key);
+    if (!item.selected) continue;
+    paths << platform::ToQt(platform::ShellQuotedPath(item.key));
+    uris += FileUrl(item.key) + "\r\n";
   }
   if (paths.isEmpty()) return;
-  QApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
+  auto* data = new QMimeData;
+  data->setText(paths.join(QLatin1Char('\n')));
+  data->setData(QStringLiteral("text/uri-list"), uris);
+  QApplication::clipboard()->setMimeData(data);
 }
 
 // Delete moves the selection to the trash, Shift+Delete deletes it for good through the

@@ -134,7 +134,8 @@ void frmMain::SetupControls() {
   }
 
   // Placed in client-area coordinates over the status bar, where the central widget ends.
-  ProgressBar1 = new QProgressBar(new ClientArea(*this));
+  clientArea_ = new ClientArea(*this);
+  ProgressBar1 = new QProgressBar(clientArea_);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setGeometry(TwipsRect(1560, 6540, 5880, 210));
