@@ -12,7 +12,7 @@ int QtFolderListBox::Count() const { return list_ ? list_->count() : 0; }
 std::string QtFolderListBox::Item(int index) const {
   if (!list_) return std::string();
   const QListWidgetItem* item = list_->item(index);
-  return item ? platform::FromQt(item->text()) : std::string();
+  return item ? FolderOf(*item) : std::string();
 }
 
 void QtFolderListBox::Clear() {
@@ -20,7 +20,18 @@ void QtFolderListBox::Clear() {
 }
 
 void QtFolderListBox::Append(const std::string& item) {
-  if (list_) list_->addItem(platform::ToQt(item));
+  if (list_) AppendFolder(*list_, item);
+}
+
+void QtFolderListBox::AppendFolder(QListWidget& list, const std::string& folder) {
+  auto* item = new QListWidgetItem(platform::ToQtShown(folder));
+  item->setData(Qt::UserRole, platform::ToQt(folder));
+  list.addItem(item);
+}
+
+std::string QtFolderListBox::FolderOf(const QListWidgetItem& item) {
+  const QVariant folder = item.data(Qt::UserRole);
+  return platform::FromQt(folder.isValid() ? folder.toString() : item.text());
 }
 
 }  // namespace settings

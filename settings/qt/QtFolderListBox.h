@@ -1,6 +1,8 @@
 #pragma once
 // The excluded-folder list option control over a QListWidget of the options dialog: one
-// item per folder path, in order. Created by QtMyMdl.
+// item per folder path, in order. Created by QtMyMdl. An item shows its path with control
+// characters written out (platform::ToQtShown) and keeps the path itself, byte for byte, as
+// its data: what is saved is what was chosen.
 #include <QListWidget>
 #include <QPointer>
 
@@ -16,6 +18,10 @@ class QtFolderListBox : public FolderListBox {
   std::string Item(int index) const override;
   void Clear() override;
   void Append(const std::string& item) override;
+
+  // The one way an item is made and read, for the dialog's own add button too.
+  static void AppendFolder(QListWidget& list, const std::string& folder);
+  static std::string FolderOf(const QListWidgetItem& item);
 
  private:
   QPointer<QListWidget> list_;

@@ -441,3 +441,23 @@ TEST_F(OptionsSizeBoxes, EnteringASizeBoxSelectsItsText) {
 
 }  // namespace
 }  // namespace optionstest
+
+namespace optionstest {
+
+// An excluded folder whose name holds a control character is shown with it written out, and
+// saved as it was chosen, byte for byte.
+TEST_F(OptionsForm, AnExcludedFolderIsShownWrittenOutAndSavedAsItIs) {
+  FileValues file;
+  file.nodir = "/srv/a\x1b[31mred|/srv/b|";
+  StartUp(file);
+  Show([&] {
+    EXPECT_EQ(form->List1()->item(0)->text(), QStringLiteral("/srv/a\\e[31mred"));
+    EXPECT_EQ(form->List1()->item(1)->text(), QStringLiteral("/srv/b"));
+    ClickOn(form->Check1());  // a change, so OK writes the file anew
+    ClickOn(form->cmdOK());
+  });
+  file.readOnly = 1;
+  EXPECT_EQ(FileBytes(), file.Bytes());
+}
+
+}  // namespace optionstest

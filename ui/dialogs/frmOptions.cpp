@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/qt/QtText.h"
+#include "settings/qt/QtFolderListBox.h"
 #include "settings/qt/QtMyMdl.h"
 #include "ui/dialogs/frmOptionsLenientNumber.h"
 
@@ -228,7 +229,7 @@ void frmOptions::Command1_Click() {
     box.exec();
     return;
   }
-  list1_->addItem(platform::ToQt(folder));
+  settings::QtFolderListBox::AppendFolder(*list1_, folder);
 }
 
 // Removes the selected folder and leaves nothing selected: the list would otherwise select the
