@@ -27,9 +27,9 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// The trash keeps its home in $XDG_DATA_HOME/Trash and decides by the home folder's file system
-// whether a folder goes there; both are read once per process, so one home serves every test
-// of the process, on the temporary folders' file system.
+// The trash keeps its home in $XDG_DATA_HOME/Trash and decides by the home trash's file system
+// whether a folder goes there; one home serves every test of the process, on the temporary
+// folders' file system.
 class TrashFolderTest : public EngineFixture {
  protected:
   static void SetUpTestSuite() { fixtures::OwnHome::Enter(); }

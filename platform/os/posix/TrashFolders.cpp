@@ -54,8 +54,9 @@ UniqueFd OpenOwnFolder(int at, const char* name, int& error) {
 void OpenInside(TrashFolders& trash, const std::string& folderPath) {
   for (const char* sub : {"files", "info"}) {
     const std::string subPath = ChildPath(trash.path, sub);
+    // A folder that cannot be made is the fault of the one it would be made in.
     if (int error = MakeDir(trash.trash.Get(), sub); error != 0)
-      throw TrashFolderRefusal(folderPath, error, error == ENOENT ? trash.path : subPath);
+      throw TrashFolderRefusal(folderPath, error, trash.path);
     int error = 0;
     UniqueFd fd = OpenOwnFolder(trash.trash.Get(), sub, error);
     if (!fd.Valid()) throw TrashFolderRefusal(folderPath, error, subPath);
@@ -145,12 +146,12 @@ TrashFolders OpenHomeTrash(const std::string& dataHome, const std::string& folde
     slash = dataHome.find('/', slash + 1);
     const std::string part = dataHome.substr(0, slash);
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-      throw TrashFolderRefusal(folderPath, errno, part);
+      throw TrashFolderRefusal(folderPath, errno, ParentPath(part));
   }
   TrashFolders trash;
   trash.path = ChildPath(dataHome, "Trash");
   if (::mkdir(trash.path.c_str(), 0700) != 0 && errno != EEXIST)
-    throw TrashFolderRefusal(folderPath, errno, trash.path);
+    throw TrashFolderRefusal(folderPath, errno, dataHome);
   // The home trash itself may be a link the user made to a folder elsewhere.
   trash.trash = OpenPath(trash.path, O_RDONLY | O_DIRECTORY);
   if (!trash.trash.Valid()) throw TrashFolderRefusal(folderPath, errno, trash.path);
@@ -186,8 +187,12 @@ TrashFolders OpenVolumeTrash(const std::string& topdir, dev_t device,
   if (!trash.trash.Valid()) {
     const std::string name = ".Trash-" + uid;
     trash.path = ChildPath(topdir, name);
-    if (int error = MakeDir(top.Get(), name.c_str()); error != 0)
+    // A volume whose top this user may not write has no trash for this user.
+    if (int error = MakeDir(top.Get(), name.c_str()); error != 0) {
+      if (error == EACCES || error == EPERM || error == EROFS)
+        throw FsError(folderPath, error, reasons::kNoTrashOnVolume);
       throw TrashFolderRefusal(folderPath, error, trash.path);
+    }
     int error = 0;
     trash.trash = OpenOwnFolder(top.Get(), name.c_str(), error);
     if (!trash.trash.Valid()) throw TrashFolderRefusal(folderPath, error, trash.path);
