@@ -457,14 +457,17 @@ TEST_F(FreedesktopTrashTest, OtherVolumesUseTheirOwnTrash) {
   struct Case {
     const char* setup;
     std::string trashDir;  // relative to the volume; "" when refused
+    const char* reason;    // when refused
   };
+  const std::string own = ".Trash-" + uid;
   const std::vector<Case> cases = {
-      {"", ".Trash-" + uid},
-      {"shared-sticky", ".Trash/" + uid},
-      {"shared-not-sticky", ".Trash-" + uid},
-      {"shared-link", ".Trash-" + uid},
-      {"shared-uid-link", ".Trash-" + uid},
-      {"own-link", ""},
+      {"", own, nullptr},
+      {"shared-sticky", ".Trash/" + uid, nullptr},
+      {"shared-not-sticky", own, nullptr},
+      {"shared-link", own, nullptr},
+      {"shared-uid-link", own, nullptr},
+      {"own-link", "", nullptr},  // its own reason, naming the link
+      {"top-not-writable", "", reasons::kNoTrashOnVolume},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setup);
@@ -483,11 +486,16 @@ TEST_F(FreedesktopTrashTest, OtherVolumesUseTheirOwnTrash) {
       tree.Link(tree.Rel(volume) + "/.Trash", "sticky");
     }
     if (setup == "shared-uid-link") tree.Link(tree.Rel(volume) + "/.Trash/" + uid, "../elsewhere");
-    if (setup == "own-link") tree.Link(tree.Rel(volume) + "/.Trash-" + uid, "elsewhere");
+    if (setup == "own-link") tree.Link(tree.Rel(volume) + "/" + own, "elsewhere");
+    if (setup == "top-not-writable") tree.Chmod(tree.Rel(volume), 0555);
 
-    const std::string reason = Move(volume + "/d/far");
+    std::string reason;
+    {
+      fixtures::NoPermissionOverride asUser;
+      reason = Move(volume + "/d/far");
+    }
     if (c.trashDir.empty()) {
-      EXPECT_EQ(reason, reasons::TrashFolderNotUsable(volume + "/.Trash-" + uid));
+      EXPECT_EQ(reason, c.reason ? c.reason : reasons::TrashFolderNotUsable(volume + "/" + own));
       EXPECT_TRUE(stdfs::exists(volume + "/d/far/file"));
     } else {
       ASSERT_EQ(reason, "");
@@ -500,6 +508,27 @@ TEST_F(FreedesktopTrashTest, OtherVolumesUseTheirOwnTrash) {
     EXPECT_FALSE(stdfs::exists(volume + "/sticky/" + uid));
   }
   EXPECT_EQ(Count(HomeTrash() / "files"), 0u);  // never the home trash across volumes
+}
+
+// A home trash on another file system than the folder it is in (a link there, or a mount)
+// takes the folders of its own file system; one of the home's file system is refused with
+// that reason, never copied.
+TEST_F(FreedesktopTrashTest, AHomeTrashOnAnotherFileSystemTakesOnlyItsOwn) {
+  SKIP_UNLESS_ROOT();
+  const std::string volume = tree.Dir("vol");
+  fixtures::ScratchMount mount(volume, "tmpfs");
+  tree.Dir("vol/trash");
+  tree.Link("data/Trash", volume + "/trash");
+  ScopedVariable data("XDG_DATA_HOME", tree.Path("data"));
+  const std::string here = tree.Dir("here");
+  const std::string there = tree.Dir("vol/there");
+
+  EXPECT_EQ(Move(here), reasons::kTrashOnOtherFileSystem);
+  EXPECT_TRUE(stdfs::exists(here));
+  ASSERT_EQ(Move(there), "");
+  EXPECT_EQ(Record(volume + "/trash", "there")["Path"], platform::posix::EscapeTrashPath(there));
+  EXPECT_EQ(Count(volume + "/trash/files"), 1u);
+  EXPECT_EQ(Count(volume), 1u);  // no volume trash beside it
 }
 
 // On a volume, every .Trash and .Trash-N at its top and what is in them stay where they are.
