@@ -23,7 +23,7 @@ class RecycleBin : public ::testing::Test {
 
 TEST_F(RecycleBin, AFolderGoesToTheRecycleBinWithEverythingInIt) {
   tree.File("R/inner/f", 5);
-  trash->MoveToTrash(tree.Path("R"), {});
+  trash->MoveToTrash(tree.Path("R"), fs->ListedIdentityOf(tree.Path("R")));
   EXPECT_FALSE(fs->FolderExists(tree.Path("R")));
 
   if (!fixtures::RunningUnderWine()) return;
