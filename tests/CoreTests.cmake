@@ -36,7 +36,7 @@ set(QUILLMO_LINUX_ONLY_TESTS
   # Windows side of the same bits: platform/win32/WineInteropTest.cpp
   platform/FileSystemAttributeTest.cpp
   engine/AttributeChangeTest.cpp
-  # the freedesktop.org trash, which the desktop part of the Linux program implements
+  # the freedesktop.org trash of the Linux program (platform/os/posix/FreedesktopTrash.cpp)
   engine/TrashFolderTest.cpp
   # the POSIX service's own internals and its stand-in for the registry (the real registry:
   # platform/win32/RegistryTest.cpp)
@@ -81,15 +81,8 @@ foreach(suite platform engine settings)
       list(REMOVE_ITEM suite_sources ${CMAKE_CURRENT_SOURCE_DIR}/${linux_only})
     endforeach()
   endif()
-  # The trash test needs the desktop's trash, built with the program (not in a core-only build).
-  if(NOT TARGET quillmo_ui)
-    list(REMOVE_ITEM suite_sources ${CMAKE_CURRENT_SOURCE_DIR}/engine/TrashFolderTest.cpp)
-  endif()
   add_executable(test_${suite} ${suite_sources})
   target_link_libraries(test_${suite} PRIVATE quillmo_core_fixtures)
-  if(suite STREQUAL "engine" AND TARGET quillmo_ui AND NOT WIN32)
-    target_link_libraries(test_engine PRIVATE quillmo_ui)
-  endif()
   if(WIN32)
     set_target_properties(test_${suite} PROPERTIES CROSSCOMPILING_EMULATOR "${QUILLMO_TEST_EMULATOR}")
   endif()

@@ -80,6 +80,35 @@ inline constexpr const char* kNotAFullPathToTrashWindows =
     "フルパスではないため、ごみ箱へ移動しません。";
 inline constexpr const char* kTrashRefusedLeftInPlace =
     "ごみ箱へ移動できないため、フォルダはそのまま残しました。";
+inline constexpr const char* kTrashItselfNotTrashed =
+    "ごみ箱そのもの (ごみ箱のフォルダとその中身) はごみ箱へ移動しません。";
+inline constexpr const char* kTrashLiesInside =
+    "このフォルダの中にごみ箱があるため、ごみ箱へ移動できません。フォルダはそのまま残っています。";
+inline constexpr const char* kTrashOnOtherFileSystem =
+    "ごみ箱がホーム フォルダとは別のファイル システムにあるため、このフォルダをごみ箱へ移動できま"
+    "せん (コピーして削除することはしません)。フォルダはそのまま残っています。";
+inline constexpr const char* kNoHomeFolder =
+    "ホーム フォルダがわからないため (環境変数 HOME が絶対パスではありません)、ごみ箱を使えませ"
+    "ん。フォルダはそのまま残っています。";
+inline constexpr const char* kTrashRecordNameTooLong =
+    "名前が長すぎるため、ごみ箱の記録ファイル (名前の後に「.trashinfo」が付きます) を作れません。"
+    "フォルダはそのまま残っています。";
+inline constexpr const char* kTrashDiskFull =
+    "ディスクの空き領域が足りないため、ごみ箱に記録を書けませんでした。フォルダはそのまま残ってい"
+    "ます。";
+inline constexpr const char* kTrashNoFreeName =
+    "ごみ箱に同じ名前のものが多すぎて、空いている名前が見つかりません。フォルダはそのまま残ってい"
+    "ます。";
+// `folder`: the trash's own folder that refused (the trash, its files or info folder).
+inline std::string TrashFolderNotWritable(const std::string& folder) {
+  return "ごみ箱のフォルダ「" + folder +
+         "」に書き込めないため、ごみ箱へ移動できません。フォルダはそのまま残っています。";
+}
+inline std::string TrashFolderNotUsable(const std::string& folder) {
+  return "ごみ箱のフォルダ「" + folder +
+         "」がフォルダでないか、リンクか、自分のものでないため使えません。フォルダはそのまま残っ"
+         "ています。";
+}
 
 // Attributes.
 inline constexpr const char* kDotNameStaysHidden =

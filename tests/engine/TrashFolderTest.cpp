@@ -21,15 +21,16 @@
 #include "fixtures/OwnHome.h"
 #include "fixtures/ScratchMount.h"
 #include "platform/FolderTrash.h"
+#include "platform/text/Reasons.h"
 
 namespace enginetest {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-// The trash keeps its home in $XDG_DATA_HOME/Trash and decides by the home folder's file system
-// whether a folder goes there; both are read once per process, so one home serves every test
-// of the process, on the temporary folders' file system.
+// The trash keeps its home in $XDG_DATA_HOME/Trash and decides by the home trash's file system
+// whether a folder goes there; one home serves every test of the process, on the temporary
+// folders' file system.
 class TrashFolderTest : public EngineFixture {
  protected:
   static void SetUpTestSuite() { fixtures::OwnHome::Enter(); }
@@ -206,6 +207,28 @@ TEST_F(TrashFolderTest, ALinkEntryMovesTheLinkAndLeavesItsFolder) {
   EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(tree.Path("link"))));
   EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(HomeTrash() / "files/link")));
   EXPECT_EQ(stdfs::file_size(tree.Path("target/file")), 2u);
+}
+
+// The trash itself, here a link to it in the list, is reported with the reason
+// and stays in the list and on the disk; the other chosen folders go.
+TEST_F(TrashFolderTest, TheTrashItselfIsReportedAndStays) {
+  stdfs::create_directories(HomeTrash() / "files");
+  tree.Link("to-trash", HomeTrash().string());
+  tree.Dir("go-too");
+  Entry("to-trash", true);
+  Entry("go-too", true);
+  prompts.confirmReplies = {Reply::Yes};
+
+  view.TrashFolder();
+
+  ASSERT_EQ(prompts.reports.size(), 1u);
+  ASSERT_EQ(prompts.reports[0].size(), 1u);
+  EXPECT_EQ(prompts.reports[0][0].folder, tree.Path("to-trash"));
+  EXPECT_EQ(prompts.reports[0][0].reason, platform::reasons::kTrashItselfNotTrashed);
+  EXPECT_FALSE(prompts.reports[0][0].notice);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"to-trash*"});
+  EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(tree.Path("to-trash"))));
+  EXPECT_TRUE(stdfs::is_directory(HomeTrash() / "files/go-too"));
 }
 
 // A folder on another file system goes to that volume's own trash or, where the volume has
