@@ -212,7 +212,7 @@ void FreedesktopTrash::MoveToTrash(const std::string& path, const FolderIdentity
     // told, the cache is left as it was (a folder it does not list is summed by its reader).
     std::uint64_t size = 0;
     if (!link && TreeDiskUsage(trash.files.Get(), name, size))
-      UpdateDirectorySizes(trash.trash.Get(), trash.info.Get(), name, size, recordTime);
+      UpdateDirectorySizes(trash.trash.Get(), name, size, recordTime);
     return;
   }
   throw FsError(path, EEXIST, reasons::kTrashNoFreeName);

@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <set>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -39,26 +37,6 @@ int WriteWhole(int fd, const std::string& text) {
     done += static_cast<std::size_t>(n);
   }
   return 0;
-}
-
-// %XX back to bytes; the cache's names are escaped as the records' paths are.
-std::string Unescape(std::string_view text) {
-  std::string out;
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 struct UsageWalk {
@@ -162,58 +140,24 @@ bool TreeDiskUsage(int dirFd, const std::string& name, std::uint64_t& bytes) {
   return true;
 }
 
-int UpdateDirectorySizes(int trashFd, int infoFd, const std::string& name, std::uint64_t size,
+int UpdateDirectorySizes(int trashFd, const std::string& name, std::uint64_t size,
                          std::int64_t recordModified) {
-  std::string old;
-  {
-    UniqueFd in(::openat(trashFd, kSizeCache, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (in.Valid()) {
-      char chunk[8192];
-      ssize_t n = 0;
-      while ((n = ::read(in.Get(), chunk, sizeof chunk)) > 0)
-        old.append(chunk, static_cast<std::size_t>(n));
-      if (n < 0) return errno;
-    } else if (errno != ENOENT) {
-      return errno;
-    }
-  }
-  // Keep the lines whose item is still in the trash under a record; drop the one this name
-  // had before (another item of the same name that has left since) and lines of no form.
-  std::string text;
-  std::istringstream lines(old);
-  for (std::string line; std::getline(lines, line);) {
-    unsigned long long lineSize = 0;
-    long long lineTime = 0;
-    int consumed = 0;
-    if (std::sscanf(line.c_str(), "%llu %lld %n", &lineSize, &lineTime, &consumed) < 2 ||
-        consumed <= 0 || static_cast<std::size_t>(consumed) >= line.size())
-      continue;
-    const std::string lineName = Unescape(std::string_view(line).substr(consumed));
-    if (lineName == name || lineName.find('/') != std::string::npos) continue;
-    struct stat st {};
-    if (::fstatat(infoFd, (lineName + kRecordSuffix).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-      continue;
-    text += line + "\n";
-  }
-  text += std::to_string(size) + " " + std::to_string(recordModified) + " " +
-          EscapeTrashPath(name) + "\n";
-
-  std::random_device random;
-  std::string temporary;
-  UniqueFd out;
-  for (int attempt = 0; attempt < 100 && !out.Valid(); ++attempt) {
-    temporary = std::string(kSizeCache) + "." + std::to_string(random()) + ".tmp";
-    out = UniqueFd(
-        ::openat(trashFd, temporary.c_str(), O_EXCL | O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-    if (!out.Valid() && errno != EEXIST) return errno;
-  }
-  if (!out.Valid()) return EEXIST;
-  int error = WriteWhole(out.Get(), text);
-  if (error == 0 && ::fsync(out.Get()) != 0) error = errno;
-  out.Reset();
-  if (error == 0 && ::renameat(trashFd, temporary.c_str(), trashFd, kSizeCache) != 0) error = errno;
-  if (error != 0) ::unlinkat(trashFd, temporary.c_str(), 0);
-  return error;
+  // Appended, one write of one line: a move costs the same however many folders the trash
+  // holds (rewriting the cache for each made a move of ten thousand folders take minutes).
+  // A line whose item has left, or an older one of a name taken again, is told apart by its
+  // reader: the time it keeps is not that of the record now in info/.
+  UniqueFd out(
+      ::openat(trashFd, kSizeCache, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!out.Valid()) return errno;
+  std::string line = std::to_string(size) + " " + std::to_string(recordModified) + " " +
+                     EscapeTrashPath(name) + "\n";
+  // A line cut short by an earlier failure must not swallow this one.
+  struct stat st {};
+  char last = '\n';
+  if (::fstat(out.Get(), &st) == 0 && st.st_size > 0 &&
+      ::pread(out.Get(), &last, 1, st.st_size - 1) == 1 && last != '\n')
+    line.insert(line.begin(), '\n');
+  return WriteWhole(out.Get(), line);
 }
 
 }  // namespace platform::posix

@@ -31,11 +31,10 @@ void RemoveTrashRecord(int infoFd, const std::string& name);
 // some part of it cannot be read.
 bool TreeDiskUsage(int dirFd, const std::string& name, std::uint64_t& bytes);
 
-// Puts the line "size mtime escaped-name" for files/<name> into <trash>/directorysizes,
-// dropping any older line of that name and lines whose record is gone; written to a new file
-// beside it and renamed over it, so a reader sees the old cache or the new one, never a part.
-// Returns 0 or the errno (the cache is then as it was).
-int UpdateDirectorySizes(int trashFd, int infoFd, const std::string& name, std::uint64_t size,
+// Appends the line "size mtime escaped-name" for files/<name> to <trash>/directorysizes
+// (made when missing). Lines of items that have left stay: the cache's readers take a line
+// only while its time is that of the item's record. Returns 0 or the errno.
+int UpdateDirectorySizes(int trashFd, const std::string& name, std::uint64_t size,
                          std::int64_t recordModified);
 
 }  // namespace platform::posix

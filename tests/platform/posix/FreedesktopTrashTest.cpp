@@ -171,10 +171,10 @@ TEST_F(FreedesktopTrashTest, TheRecordNamesTheFolderAndTheSizeCacheCountsIt) {
                  R"(\nDeletionDate=\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\n)")))
       << Slurp(record);
 
-  // A second folder of the same name takes the next free name; the cache keeps a line for
-  // each, with the disk space of the tree and the record's time, and drops a line whose
-  // item has left the trash.
-  Write(HomeTrash() / "directorysizes", Slurp(HomeTrash() / "directorysizes") + "4096 1 gone\n");
+  // A second folder of the same name takes the next free name; the cache gets a line for
+  // each, with the disk space of the tree and the record's time, after what it held (a line
+  // of an item that has left stays: its time matches no record), also after a line cut short.
+  Write(HomeTrash() / "directorysizes", Slurp(HomeTrash() / "directorysizes") + "4096 1 gone");
   ASSERT_EQ(Move(tree.Path("other/a")), "");
   EXPECT_EQ(Record(HomeTrash(), "a.2")["Path"],
             platform::posix::EscapeTrashPath(tree.Path("other/a")));
@@ -184,7 +184,7 @@ TEST_F(FreedesktopTrashTest, TheRecordNamesTheFolderAndTheSizeCacheCountsIt) {
   ::stat((HomeTrash() / "info/a.2.trashinfo").c_str(), &second);
   EXPECT_EQ(Slurp(HomeTrash() / "directorysizes"),
             std::to_string(DiskUsage(HomeTrash() / "files/a")) + " " +
-                std::to_string(first.st_mtime) + " a\n" +
+                std::to_string(first.st_mtime) + " a\n" + "4096 1 gone\n" +
                 std::to_string(DiskUsage(HomeTrash() / "files/a.2")) + " " +
                 std::to_string(second.st_mtime) + " a.2\n");
 }
