@@ -88,7 +88,9 @@ TEST_F(frmDelMsgDlgTest, EveryLineFitsAtAnyCountForBothWordingsAt100And200Percen
       frmDelMsgDlg dialog(nullptr, purpose);
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-      if (scaled) ASSERT_EQ(dialog.windowHandle()->devicePixelRatio(), 2.0);
+      if (scaled) {
+        ASSERT_EQ(dialog.windowHandle()->devicePixelRatio(), 2.0);
+      }
       dialog.ShowCount(count);
       for (QLabel* line : {dialog.Label1, dialog.Label2, dialog.Label3}) {
         SCOPED_TRACE(line->objectName().toStdString());

@@ -286,7 +286,9 @@ TEST_P(DuringTheAction, ASwappedAncestorLeadsNowhere) {
   ::close(baseFd);
   // Not every round may be refused: between swaps the action still does its work.
   EXPECT_GT(acted, 0);
-  if (c.longPath) EXPECT_TRUE(fs->DeleteFolder(tree.Path("base")).empty());
+  if (c.longPath) {
+    EXPECT_TRUE(fs->DeleteFolder(tree.Path("base")).empty());
+  }
 }
 
 std::string SwapName(const ::testing::TestParamInfo<SwapCase>& info) {
