@@ -130,6 +130,11 @@ class FolderView {
                                std::vector<FolderFailure>& failures)>& removeOne);
   void RemoveVanishedEntries(const std::unordered_set<const platform::ListItem*>& gone,
                              std::vector<FolderFailure>& failures);
+  struct LeftFolder {
+    std::string key;
+    std::uint64_t size;
+  };
+  void LowerSizesAbove(const std::vector<LeftFolder>& left);
   bool ConfirmProtectedDelete(const platform::ListedFolder& folder, const std::string& path);
   void AskAboutProtectedFolder(std::int32_t attNo, const std::string& flrName);
   void ChangeAttributes(bool hide, bool read, bool sys, bool add);

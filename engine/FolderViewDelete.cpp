@@ -1,8 +1,11 @@
 // Deleting the folders of the selected entries from the disk: the confirmation, the questions
 // about read-only and system folders, the deletion walk and the clean-up walk.
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -10,6 +13,8 @@
 #include "engine/FolderView.h"
 #include "engine/Messages.h"
 #include "platform/FsError.h"
+#include "platform/PathForm.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Reasons.h"
 
 namespace engine {
@@ -100,15 +105,76 @@ void FolderView::RemoveSelectedFolders(
 // user is told why.
 void FolderView::RemoveVanishedEntries(const std::unordered_set<const platform::ListItem*>& gone,
                                        std::vector<FolderFailure>& failures) {
-  List().RemoveIf([this, &failures, &gone](const platform::ListItem& entry) {
-    if (gone.contains(&entry)) return true;
-    try {
-      return !fs_.FolderPresent(entry.key);
-    } catch (const std::exception& error) {
-      failures.push_back(FailureOf(entry.key, error));
-      return false;
+  std::vector<LeftFolder> left;
+  List().RemoveIf([this, &failures, &gone, &left](const platform::ListItem& entry) {
+    bool vanished = gone.contains(&entry);
+    if (!vanished) {
+      try {
+        vanished = !fs_.FolderPresent(entry.key);
+      } catch (const std::exception& error) {
+        failures.push_back(FailureOf(entry.key, error));
+        return false;
+      }
     }
+    // A link's target was never part of the sizes above it.
+    if (vanished && !entry.identity.link) {
+      left.push_back({entry.key, platform::SizeTextValue(entry.subItem1).value_or(0)});
+    }
+    return vanished;
   });
+  LowerSizesAbove(left);
+}
+
+// The listed folders that held what has just left the disk show their sizes lowered by it, from
+// the sizes known for what left, so the list stays true without reading the disk again. Only
+// the top-most of the folders that left count (a folder's size holds its subfolders'); a
+// drive's entry, whose size is the space used on it, is read anew from the drive.
+void FolderView::LowerSizesAbove(const std::vector<LeftFolder>& left) {
+  if (left.empty()) return;
+  platform::ListView& list = List();
+  std::unordered_set<std::string_view> leftKeys;
+  for (const LeftFolder& folder : left) leftKeys.insert(folder.key);
+  // Each ancestor of a folder that left, as the list spells keys: without its separator, or a
+  // root's own with it ("/", "C:\").
+  auto forEachAncestor = [](const std::string& path, auto&& visit) {
+    for (std::size_t i = path.size(); i-- > 1;) {
+      if (!platform::IsPathSeparator(path[i])) continue;
+      if (!visit(std::string_view(path).substr(0, i))) return;
+      if (!visit(std::string_view(path).substr(0, i + 1))) return;
+    }
+  };
+  std::unordered_map<const platform::ListItem*, std::uint64_t> lowered;
+  for (const LeftFolder& folder : left) {
+    bool topMost = true;
+    forEachAncestor(folder.key, [&](std::string_view ancestor) {
+      topMost = !leftKeys.contains(ancestor);
+      return topMost;
+    });
+    if (!topMost) continue;
+    forEachAncestor(folder.key, [&](std::string_view ancestor) {
+      if (const platform::ListItem* entry = list.Find(ancestor)) {
+        if (!entry->identity.link) lowered[entry] += folder.size;
+      }
+      return true;
+    });
+  }
+  for (int p = 1; p <= list.Count(); ++p) {
+    const platform::ListItem& entry = list.Item(p);
+    auto found = lowered.find(&entry);
+    if (found == lowered.end()) continue;
+    try {
+      if (fs_.DriveExists(entry.key)) {
+        const platform::Drive now = fs_.GetDrive(entry.key);
+        list.SetSubItem(p, 1, platform::FormatSize(now.TotalSize() - now.FreeSpace()));
+        continue;
+      }
+    } catch (const std::exception&) {
+      continue;  // a drive that does not answer keeps the size it showed
+    }
+    const std::uint64_t size = platform::SizeTextValue(entry.subItem1).value_or(0);
+    const std::uint64_t lower = std::min(found->second, size);
+    list.SetSubItem(p, 1, platform::GroupedSizeText(std::to_string(size - lower)).value_or("0"));
+  }
 }
 
 bool FolderView::ConfirmProtectedDelete(const platform::ListedFolder& folder,
