@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QWindow>
+#include <cstddef>
+#include <iterator>
 
+#include "engine/SettingKeys.h"
 #include "frmOptionsFixture.h"
 #include "platform/qt/Twips.h"
 
@@ -158,6 +161,12 @@ TEST_F(OptionsForm, OptionControlsCarryTheirTagsAndTheFirstRunsDefaults) {
     EXPECT_EQ(t.widget->objectName(), QString::fromLatin1(t.name));
     EXPECT_EQ(t.widget->property("Tag").toString(), QString::fromLatin1(t.tag)) << t.name;
   }
+  // The store asks for each row of the key table: that row's widget, and none for another key.
+  ASSERT_EQ(std::size(tagged), engine::SettingKeys::kAll.size());
+  for (std::size_t i = 0; i < std::size(tagged); ++i) {
+    EXPECT_EQ(form->WidgetFor(engine::SettingKeys::kAll[i]), tagged[i].widget) << tagged[i].name;
+  }
+  EXPECT_EQ(form->WidgetFor({"colour", engine::SettingKey::Kind::kNameList}), nullptr);
   EXPECT_EQ(FileValues{}.Bytes(), FileBytes());  // the first run wrote the dialog's defaults
 }
 
