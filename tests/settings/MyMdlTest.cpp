@@ -260,7 +260,8 @@ TEST_F(SettingsStore, RegistryFilesOneControlPerRowAndRefusesAMissingOrMismatche
   EXPECT_THROW(store.RegisterOptionControls(
                    [&](const engine::SettingKey&) { return &dialog.combo1; }, twice),
                std::invalid_argument);
-  EXPECT_EQ(store.OptionControls().Size(), 9u);  // a refused registration changes nothing
+  // A refused registration changes nothing.
+  EXPECT_EQ(store.OptionControls().Size(), engine::SettingKeys::kAll.size());
   EXPECT_EQ(store.OptionControls().Find("Flr_System"), &dialog.check3);
 }
 

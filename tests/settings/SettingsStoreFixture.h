@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,23 @@ struct FakeDialog {
       check3{Keys::kFlrSystem.defaultNumber};
   FakeList list1;
   FakeText text3;
+  std::vector<std::pair<std::string_view, std::unique_ptr<settings::OptionControl>>> others;
+
+  static std::unique_ptr<settings::OptionControl> MakeFake(const engine::SettingKey& key) {
+    using Kind = engine::SettingKey::Kind;
+    switch (key.kind) {
+      case Kind::kUnit:
+        return std::make_unique<FakeUnit>(key.defaultNumber);
+      case Kind::kCheck:
+        return std::make_unique<FakeCheck>(key.defaultNumber);
+      case Kind::kFolderList:
+        return std::make_unique<FakeList>();
+      case Kind::kSizeText:
+      case Kind::kNameList:
+        break;
+    }
+    return std::make_unique<FakeText>();
+  }
 
   settings::OptionControl* For(const engine::SettingKey& key) {
     const std::pair<std::string_view, settings::OptionControl*> offered[] = {
@@ -78,7 +96,13 @@ struct FakeDialog {
     for (const auto& [name, control] : offered) {
       if (name == key.name) return control;
     }
-    return nullptr;
+    // A row added to the table after these nine gets a stand-in of its kind, so the store's
+    // tests go on over the whole table.
+    for (auto& [name, control] : others) {
+      if (name == key.name) return control.get();
+    }
+    others.emplace_back(key.name, MakeFake(key));
+    return others.back().second.get();
   }
   // What the store's registration asks.
   settings::MyMdl::ControlFor ControlFor() {
