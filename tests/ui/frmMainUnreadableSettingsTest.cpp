@@ -47,7 +47,7 @@ TEST_F(frmMainUnreadableSettings, AUtf16FileIsToldAndTheDefaultsAreUsedUntilTheU
   EXPECT_TRUE(told.contains(QString::fromStdString(file))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral("UTF-16"))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral("既定の設定"))) << told.toStdString();
-  EXPECT_EQ(window.myMdl->Settings().Size(), 9u);
+  EXPECT_EQ(window.myMdl->Settings().Size(), engine::SettingKeys::kAll.size());
 
   // Adds work with the defaults: every key is there, and the system filter is on.
   tree.Dir("top/a");

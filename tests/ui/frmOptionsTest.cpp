@@ -260,7 +260,7 @@ TEST_F(OptionsForm, EveryShowingStartsFromTheFileWithTheFocusOnCancel) {
     EXPECT_EQ(FocusName(), QStringLiteral("cmdCancel"));
     ClickOn(form->cmdCancel());
   });
-  EXPECT_EQ(store.Settings().Size(), 9u);
+  EXPECT_EQ(store.Settings().Size(), engine::SettingKeys::kAll.size());
 }
 
 TEST_F(OptionsForm, FocusNotificationsArrivingDuringActivationChangeNothing) {

@@ -157,7 +157,7 @@ TEST_F(SettingsStoreWithoutPermission, AFirstRunInAReadOnlyFolderReportsOnceAndK
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].operation, SettingsFileFailure::Operation::kWrite);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(store.Settings().Size(), 9u);
+  EXPECT_EQ(store.Settings().Size(), engine::SettingKeys::kAll.size());
   EXPECT_EQ(Shown(store.Settings(), "flr_system"), "1");
 }
 
@@ -188,7 +188,7 @@ TEST_F(SettingsStoreWithoutPermission, AnUnreadableFileChangesNoValue) {
   startUp.RegisterOptionControls(fresh.ControlFor());
   startUp.LoadSettings();
   EXPECT_EQ(failures.size(), 1u);
-  EXPECT_EQ(startUp.Settings().Size(), 9u);
+  EXPECT_EQ(startUp.Settings().Size(), engine::SettingKeys::kAll.size());
   EXPECT_EQ(Shown(startUp.Settings(), "flr_system"), "1");
 }
 
