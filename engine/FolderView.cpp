@@ -2,6 +2,7 @@
 #include "engine/FolderView.h"
 
 #include <cerrno>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -42,29 +43,34 @@ void FolderView::RaiseApplyListView() {
   if (ApplyListView) ApplyListView();
 }
 
-void FolderView::AddOne(const std::string& Path, const Settings& op) {
+void FolderView::StartAdd(const std::string& Path, const Settings& op,
+                          const std::function<void(Chosen chosen)>& rest) {
   stopFlag_ = false;
   platform::SizeCacheScope cache(fs_);
   EndOnFailure([&] {
+    Chosen chosen;
     if (fs_.DriveExists(Path)) {
       AddDriveAt(Path, op);
+      chosen = Chosen::kDrive;
     } else if (fs_.FolderExists(Path)) {
-      AddFolderItem(fs_.GetFolder(Path), op);
-    }
-  });
-}
-
-void FolderView::AddSubFolder(const std::string& Path, const Settings& op) {
-  stopFlag_ = false;
-  platform::SizeCacheScope cache(fs_);
-  EndOnFailure([&] {
-    if (fs_.DriveExists(Path)) {
-      AddDriveAt(Path, op);  // the root's subfolders follow, whatever became of the drive
-    } else if (fs_.FolderExists(Path)) {
-      if (!AddFolderItem(fs_.GetFolder(Path), op)) return;
+      chosen =
+          AddFolderItem(fs_.GetFolder(Path), op) ? Chosen::kListedFolder : Chosen::kPassedFolder;
     } else {
       return;
     }
+    rest(chosen);
+  });
+}
+
+void FolderView::AddOne(const std::string& Path, const Settings& op) {
+  StartAdd(Path, op, [](Chosen) {});
+}
+
+void FolderView::AddSubFolder(const std::string& Path, const Settings& op) {
+  StartAdd(Path, op, [&](Chosen chosen) {
+    // A drive's root is followed by its subfolders whatever became of the drive; a folder
+    // only when it was listed itself.
+    if (chosen == Chosen::kPassedFolder) return;
     for (const platform::Folder& sub : fs_.GetFolder(Path).SubFolders()) {
       if (stopFlag_) return;
       AddFolderItem(sub, op);
@@ -73,16 +79,7 @@ void FolderView::AddSubFolder(const std::string& Path, const Settings& op) {
 }
 
 void FolderView::AddAllSubFolder(const std::string& Path, const Settings& op) {
-  stopFlag_ = false;
-  platform::SizeCacheScope cache(fs_);
-  EndOnFailure([&] {
-    if (fs_.DriveExists(Path)) {
-      AddDriveAt(Path, op);
-    } else if (fs_.FolderExists(Path)) {
-      AddFolderItem(fs_.GetFolder(Path), op);
-    } else {
-      return;
-    }
+  StartAdd(Path, op, [&](Chosen) {
     // The chosen folder's subtree is walked whatever its own verdict: choosing an excluded
     // folder on purpose still gathers what lies below it.
     LoopSubFolder(fs_.GetFolder(Path), op);

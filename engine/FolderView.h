@@ -110,6 +110,14 @@ class FolderView {
   void RaiseApplyListView();
 
   // Adding (FolderView.cpp).
+  // What the start of an add found at the chosen path.
+  enum class Chosen { kDrive, kListedFolder, kPassedFolder };
+  // The start the three modes share: clears the stop flag, opens the add's size-cache scope,
+  // puts the chosen drive or folder into the list, then runs rest with what was chosen (a
+  // path that is neither a drive nor a folder adds nothing and runs no rest). A file-system
+  // failure there or in rest ends the add as an AddError.
+  void StartAdd(const std::string& Path, const Settings& op,
+                const std::function<void(Chosen chosen)>& rest);
   void AddDriveAt(const std::string& path, const Settings& op);
   void AddDriveItem(const platform::Drive& drive, const Settings& op);
   bool AddFolderItem(const platform::Folder& folder, const Settings& op);

@@ -1,8 +1,8 @@
 #pragma once
 // One setting of the admission filters: its key in quillmo.ini and in the settings map, its
 // kind, and the value a first run starts with. The table of them all is SettingKeys; whoever
-// spells a key (the engine's filters, the options dialog's tags, the benchmarks) takes it
-// from there.
+// needs a key (the settings store, the options dialog, the engine's filters, the benchmarks,
+// the tests) takes it from there.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,8 +1,14 @@
 #pragma once
-// The table of the admission filters' settings, in the order of their records in quillmo.ini
-// (the order the options dialog registers its controls in). The names are the file's own
-// texts: renaming one would make every existing file lose that setting.
+// The table of the admission filters' settings, in the order of their records in quillmo.ini.
+// It drives the settings store: the store registers one option control per row, in this
+// order, and takes each setting's first-run value from here; the options dialog offers one
+// control per row; the tests build their files from it. Adding a setting is adding a row
+// here, its control in the options dialog, and its use (the engine's filter).
+//
+// The names are the file's own texts: renaming one would make every existing file lose that
+// setting.
 #include <array>
+#include <cstddef>
 
 #include "engine/SettingKey.h"
 
@@ -25,5 +31,26 @@ struct SettingKeys {
                                                      kSizeMax,   kFlrReadOnly, kFlrHidden,
                                                      kFlrSystem, kNoDir,       kNoName};
 };
+
+// Every key is named, and no two are alike (letter case aside, as the map and the file match
+// them): a row copied without renaming it fails the build here.
+constexpr bool KeysAreDistinct(const auto& keys) {
+  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto same = [&](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].name.empty()) return false;
+    for (std::size_t j = i + 1; j < keys.size(); ++j) {
+      if (same(keys[i].name, keys[j].name)) return false;
+    }
+  }
+  return true;
+}
+static_assert(KeysAreDistinct(SettingKeys::kAll), "a settings key is empty or used twice");
 
 }  // namespace engine

@@ -7,23 +7,55 @@
 #include "platform/FileAccess.h"
 #include "platform/FsError.h"
 #include "platform/text/SystemErrorText.h"
+#include "settings/CheckBox.h"
+#include "settings/FolderListBox.h"
+#include "settings/TextBox.h"
+#include "settings/UnitBox.h"
 
 namespace settings {
+
+namespace {
+
+// Whether the control is of the kind that holds a setting of the row's kind.
+bool HoldsKind(const OptionControl& control, engine::SettingKey::Kind kind) {
+  using Kind = engine::SettingKey::Kind;
+  switch (kind) {
+    case Kind::kUnit:
+      return dynamic_cast<const UnitBox*>(&control) != nullptr;
+    case Kind::kCheck:
+      return dynamic_cast<const CheckBox*>(&control) != nullptr;
+    case Kind::kFolderList:
+      return dynamic_cast<const FolderListBox*>(&control) != nullptr;
+    case Kind::kSizeText:
+    case Kind::kNameList:
+      return dynamic_cast<const TextBox*>(&control) != nullptr;
+  }
+  return false;
+}
+
+}  // namespace
 
 MyMdl::MyMdl(std::string settingsFilePath, FailureSink onFailure)
     : path_(std::move(settingsFilePath)), onFailure_(std::move(onFailure)) {}
 
-void MyMdl::RegisterOptionControls(const std::vector<OptionControl*>& controls) {
+void MyMdl::RegisterOptionControls(const ControlFor& controlFor,
+                                   std::span<const engine::SettingKey> keys) {
   settings::OptionControls registry;
-  for (OptionControl* control : controls) {
-    if (control == nullptr) throw std::invalid_argument("an option control is missing");
-    std::string tag = control->Tag();
-    if (!registry.Add(tag, *control)) {
-      throw std::invalid_argument("option control tag \"" + tag + "\" is empty or used twice");
+  engine::Settings defaults;
+  for (const engine::SettingKey& key : keys) {
+    const std::string name(key.name);
+    OptionControl* control = controlFor ? controlFor(key) : nullptr;
+    if (control == nullptr) throw std::invalid_argument("no option control for \"" + name + "\"");
+    if (!HoldsKind(*control, key.kind)) {
+      throw std::invalid_argument("the option control for \"" + name + "\" is of another kind");
     }
+    if (!registry.Add(name, *control)) {
+      throw std::invalid_argument("settings key \"" + name + "\" is empty or used twice");
+    }
+    defaults.Set(name, key.DefaultValue());
   }
   optionControls_ = std::move(registry);
-  defaults_ = ValuesOfControlsAsTheyAre();
+  defaults_ = std::move(defaults);
 }
 
 void MyMdl::LoadSettings() {
@@ -38,8 +70,9 @@ void MyMdl::LoadSettings() {
   try {
     bytes = platform::ReadFileIfExists(path_);
     if (!bytes) {
-      // No file yet: write the controls' values (on the first run, the dialog's defaults).
-      if (!Save()) return;
+      // No file: the first run writes the built-in defaults; a file removed later is written
+      // again from the controls, as the user's save would.
+      if (!(settings_.Empty() ? Write(defaults_) : Save())) return;
       bytes = platform::ReadFileIfExists(path_);
       if (!bytes) throw platform::FsError(path_, ENOENT, platform::SystemErrorReason(ENOENT));
     }
@@ -65,9 +98,13 @@ void MyMdl::LoadSettings() {
 
 void MyMdl::SaveSettings() { Save(); }
 
-bool MyMdl::Save() {
+bool MyMdl::Save() { return Write(ValuesOfControls()); }
+
+bool MyMdl::Write(engine::Settings values) {
   std::vector<SettingsRecord> records;
-  settings_ = ValuesOfControls(&records);
+  records.reserve(values.Size());
+  for (const auto& [key, value] : values.Entries()) records.push_back({key, value});
+  settings_ = std::move(values);
   try {
     platform::ReplaceFileContents(path_, FormatSettingsFile(records));
   } catch (const platform::FsError& error) {
@@ -77,20 +114,11 @@ bool MyMdl::Save() {
   return true;
 }
 
-engine::Settings MyMdl::ValuesOfControls(std::vector<SettingsRecord>* records) {
+engine::Settings MyMdl::ValuesOfControls() {
   engine::Settings values;
+  values.Reserve(optionControls_.Size());
   for (const auto& [key, control] : optionControls_.Entries()) {
-    engine::SettingValue value = control->ValueToSave();
-    values.Set(key, value);
-    if (records != nullptr) records->push_back({key, std::move(value)});
-  }
-  return values;
-}
-
-engine::Settings MyMdl::ValuesOfControlsAsTheyAre() const {
-  engine::Settings values;
-  for (const auto& [key, control] : optionControls_.Entries()) {
-    values.Set(key, control->CurrentValue());
+    values.Set(key, control->ValueToSave());
   }
   return values;
 }
@@ -113,7 +141,7 @@ void MyMdl::ApplyToControl(const std::string& key, const engine::SettingValue& v
 void MyMdl::KeepValuesAfterFailedRead(const std::string& reason) {
   if (onFailure_) onFailure_({SettingsFileFailure::Operation::kRead, path_, reason});
   if (settings_.Empty()) {
-    settings_ = ValuesOfControls(nullptr);
+    settings_ = defaults_;
     return;
   }
   // Put back what the map holds, so a cancelled edit is thrown away even now.

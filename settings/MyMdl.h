@@ -4,26 +4,32 @@
 // next. The program creates one (as QtMyMdl, which adds the Qt widgets and the shell
 // services) at start-up; tests create their own over a file in a temporary folder.
 //
+// The key table (engine/SettingKeys.h) drives it: registration takes, for each row in the
+// table's order, the control the dialog offers for that key, and the built-in defaults are
+// the rows' first-run values. Nothing of the settings is read back from the controls but
+// their values.
+//
 // The first LoadSettings also removes the temporary files that saves killed in an earlier run
 // left beside the file (platform::RemoveLeftoverTemporaries says which it takes).
 //
 // Values move in both directions: LoadSettings brings the file into the map and into the
-// controls (writing the file from the controls first when there is none), SaveSettings
-// writes the controls' values to the file and makes the map from them. Each replaces the
-// map by assignment, so a reference to Settings() stays valid for the store's whole life.
+// controls, SaveSettings writes the controls' values to the file and makes the map from them.
+// Each replaces the map by assignment, so a reference to Settings() stays valid for the
+// store's whole life. A load that finds no file writes one first: the built-in defaults while
+// the map holds nothing yet (the first run), else the controls' values, as a save does (the
+// file was removed while the program ran).
 //
 // When the file cannot be read or written, the store tells the failure sink (the Qt half
 // shows a message box) and goes on with the values it has:
 //  - a failed save leaves the old file untouched; the map still takes the controls' values,
 //    so what the user confirmed applies for this run;
 //  - a failed load changes no value: the controls are set back to the map's values (so a
-//    cancelled edit is still thrown away); a map that holds nothing yet takes the controls'
-//    values, so the engine has every setting.
+//    cancelled edit is still thrown away); a map that holds nothing yet takes the built-in
+//    defaults, so the engine has every setting.
 //
 // A file that is not empty but holds no usable record at all (written in UTF-16, lines ended
 // by CR alone, another program's file) is reported with the reason, and the controls and the
-// map take the built-in defaults, the values the controls held when they were registered (a
-// freshly created dialog's). The file itself is left as it is until the user saves. The
+// map take the built-in defaults. The file itself is left as it is until the user saves. The
 // same unusable content is reported once, not again at every reload of it.
 //
 // Records that cannot be used never stop a load; the rest of the file still loads:
@@ -37,9 +43,12 @@
 //  - keys the file lacks are missing from the map, and their controls keep their values.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/SettingKey.h"
+#include "engine/SettingKeys.h"
 #include "engine/Settings.h"
 #include "settings/OptionControl.h"
 #include "settings/OptionControls.h"
@@ -58,6 +67,8 @@ struct SettingsFileFailure {
 class MyMdl {
  public:
   using FailureSink = std::function<void(const SettingsFileFailure&)>;
+  // The option control that holds a setting; nullptr when the dialog offers none for it.
+  using ControlFor = std::function<OptionControl*(const engine::SettingKey&)>;
 
   // settingsFilePath: where quillmo.ini lives. onFailure hears of every file failure.
   MyMdl(std::string settingsFilePath, FailureSink onFailure);
@@ -65,11 +76,15 @@ class MyMdl {
   MyMdl(const MyMdl&) = delete;
   MyMdl& operator=(const MyMdl&) = delete;
 
-  // Files each control under its tag, in the order given, which is also the order of the
-  // records in the file; the controls' values now are the built-in defaults. Throws
-  // std::invalid_argument for a null control or a tag that is empty or taken (a mistake in
-  // the dialog, found by its tests).
-  void RegisterOptionControls(const std::vector<OptionControl*>& controls);
+  // Files, for every row of keys in its order (the order of the records in the file), the
+  // control that controlFor gives for it under the row's name; the built-in defaults become
+  // the rows' first-run values. Throws std::invalid_argument, and keeps the registry it had,
+  // for a row without a control, a control of another kind than the row's (a unit box for a
+  // unit, a check box for a check, a folder list box for the excluded folders, a text box for
+  // a size or the name substrings), or a name that is empty or taken: a mistake in the dialog
+  // or the table, found by their tests. Only tests give a table of their own.
+  void RegisterOptionControls(const ControlFor& controlFor,
+                              std::span<const engine::SettingKey> keys = engine::SettingKeys::kAll);
   void LoadSettings();
   void SaveSettings();
 
@@ -81,13 +96,14 @@ class MyMdl {
   void SetFailureSink(FailureSink onFailure) { onFailure_ = std::move(onFailure); }
 
  private:
-  // The save; false when the file could not be written (reported already).
+  // The save of the controls' values; false when the file could not be written (reported
+  // already).
   bool Save();
+  // Writes the values, in their order, and makes them the map; false as for Save.
+  bool Write(engine::Settings values);
   // The controls' values in registry order; a unit box without a selection is set to 0
   // ("なし") first, as the save has always done.
-  engine::Settings ValuesOfControls(std::vector<SettingsRecord>* records);
-  // The same values without touching a control (no selection reads as 0).
-  engine::Settings ValuesOfControlsAsTheyAre() const;
+  engine::Settings ValuesOfControls();
   void UseDefaultsForUnusableFile(const std::string& bytes);
   void ApplyToControl(const std::string& key, const engine::SettingValue& value);
   void KeepValuesAfterFailedRead(const std::string& reason);
@@ -96,7 +112,7 @@ class MyMdl {
   FailureSink onFailure_;
   settings::OptionControls optionControls_;
   engine::Settings settings_;
-  engine::Settings defaults_;
+  engine::Settings defaults_;  // the registered rows' first-run values, in registry order
   std::optional<std::string> reportedUnusable_;  // the unusable content told to the user last
   bool leftoversCleared_ = false;  // the first load removes what killed saves left beside the file
 };

@@ -1,11 +1,10 @@
 #pragma once
 // One option control of the options dialog, as the settings store sees it: something that
-// carries a tag (the settings key it is filed under) and holds one setting. The four kinds
+// holds one setting. Which setting is the store's business: it files each control under the
+// key of the table's row it was given for (MyMdl::RegisterOptionControls). The four kinds
 // (TextBox, UnitBox, CheckBox, FolderListBox) derive from it and say how their content
 // becomes a value of the settings map and back; the Qt adapters in settings/qt implement
 // them over the real widgets, tests over small fakes.
-#include <string>
-
 #include "engine/Settings.h"
 
 namespace settings {
@@ -13,8 +12,6 @@ namespace settings {
 class OptionControl {
  public:
   virtual ~OptionControl() = default;
-  // The control's tag text: the key of its record in quillmo.ini and in the settings map.
-  virtual std::string Tag() const = 0;
 
   // The control's value as the file stores it, the control left as it is (a unit box
   // without a selection reads as 0).

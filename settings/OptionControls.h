@@ -1,8 +1,8 @@
 #pragma once
-// The registry of option controls: each control filed under its tag, in the order of
-// registration, which is also the order of the records in quillmo.ini. Keys are unique and
-// matched without regard to letter case. MyMdl builds it once at start-up over the controls
-// of the one options dialog; it does not own them.
+// The registry of option controls: each control filed under its settings key, in the order of
+// registration (the key table's), which is also the order of the records in quillmo.ini. Keys
+// are unique and matched without regard to letter case. MyMdl builds it once at start-up over
+// the controls of the one options dialog; it does not own them.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -40,13 +40,17 @@ std::string_view MalformedUtf8At(std::string_view text, std::size_t pos) {
   return text.substr(pos, end - pos);
 }
 
-bool IsValidUtf8(std::string_view text) {
+std::size_t FirstMalformedUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t length = Utf8SequenceLength(text, pos);
-    if (length == 0) return false;
+    if (length == 0) return pos;
     pos += length;
   }
-  return true;
+  return std::string_view::npos;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  return FirstMalformedUtf8(text) == std::string_view::npos;
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "settings/qt/QtCheckBox.h"
 
-#include "settings/qt/OptionWidgetTag.h"
-
 namespace settings {
 
 QtCheckBox::QtCheckBox(QCheckBox* box) : box_(box) {
@@ -12,8 +10,6 @@ QtCheckBox::QtCheckBox(QCheckBox* box) : box_(box) {
     if (state != Qt::PartiallyChecked) box->setTristate(false);
   });
 }
-
-std::string QtCheckBox::Tag() const { return OptionWidgetTag(box_); }
 
 int QtCheckBox::Value() const {
   if (!box_) return 0;

@@ -13,7 +13,6 @@ namespace settings {
 class QtCheckBox : public CheckBox {
  public:
   explicit QtCheckBox(QCheckBox* box);
-  std::string Tag() const override;
   int Value() const override;
   void SetValue(int value) override;
 

@@ -1,11 +1,8 @@
 #include "settings/qt/QtFolderListBox.h"
 
 #include "platform/qt/QtText.h"
-#include "settings/qt/OptionWidgetTag.h"
 
 namespace settings {
-
-std::string QtFolderListBox::Tag() const { return OptionWidgetTag(list_); }
 
 int QtFolderListBox::Count() const { return list_ ? list_->count() : 0; }
 

@@ -13,7 +13,6 @@ namespace settings {
 class QtFolderListBox : public FolderListBox {
  public:
   explicit QtFolderListBox(QListWidget* list) : list_(list) {}
-  std::string Tag() const override;
   int Count() const override;
   std::string Item(int index) const override;
   void Clear() override;

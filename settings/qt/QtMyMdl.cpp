@@ -61,19 +61,34 @@ std::string QtMyMdl::SettingsFilePathFor(const QString& programDir) {
 
 void QtMyMdl::RegisterOptionControls(const OptionWidgets& widgets) {
   std::vector<std::unique_ptr<OptionControl>> adapters;
-  adapters.push_back(std::make_unique<QtUnitBox>(widgets.Combo1()));
-  adapters.push_back(std::make_unique<QtUnitBox>(widgets.Combo2()));
-  adapters.push_back(std::make_unique<QtTextBox>(widgets.Text1()));
-  adapters.push_back(std::make_unique<QtTextBox>(widgets.Text2()));
-  adapters.push_back(std::make_unique<QtCheckBox>(widgets.Check1()));
-  adapters.push_back(std::make_unique<QtCheckBox>(widgets.Check2()));
-  adapters.push_back(std::make_unique<QtCheckBox>(widgets.Check3()));
-  adapters.push_back(std::make_unique<QtFolderListBox>(widgets.List1()));
-  adapters.push_back(std::make_unique<QtTextBox>(widgets.Text3()));
-  std::vector<OptionControl*> controls;
-  for (const auto& adapter : adapters) controls.push_back(adapter.get());
-  RegisterOptionControls(controls);
+  RegisterOptionControls([&](const engine::SettingKey& key) -> OptionControl* {
+    std::unique_ptr<OptionControl> adapter = AdapterFor(key, widgets.WidgetFor(key));
+    if (!adapter) return nullptr;
+    adapters.push_back(std::move(adapter));
+    return adapters.back().get();
+  });
   adapters_ = std::move(adapters);  // the old registry is gone already
+}
+
+std::unique_ptr<OptionControl> QtMyMdl::AdapterFor(const engine::SettingKey& key, QWidget* widget) {
+  using Kind = engine::SettingKey::Kind;
+  switch (key.kind) {
+    case Kind::kUnit:
+      if (auto* combo = qobject_cast<QComboBox*>(widget)) return std::make_unique<QtUnitBox>(combo);
+      break;
+    case Kind::kCheck:
+      if (auto* box = qobject_cast<QCheckBox*>(widget)) return std::make_unique<QtCheckBox>(box);
+      break;
+    case Kind::kFolderList:
+      if (auto* list = qobject_cast<QListWidget*>(widget))
+        return std::make_unique<QtFolderListBox>(list);
+      break;
+    case Kind::kSizeText:
+    case Kind::kNameList:
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) return std::make_unique<QtTextBox>(edit);
+      break;
+  }
+  return nullptr;
 }
 
 std::string QtMyMdl::BrowseForFolder(QWidget* owner) {

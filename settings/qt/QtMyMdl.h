@@ -4,7 +4,7 @@
 // message box for settings file failures. The main window creates one at start-up:
 //
 //   settings::QtMyMdl myMdl(settings::QtMyMdl::DefaultSettingsFilePath());
-//   myMdl.RegisterOptionControls(*optionsForm);   // the one frmOptions, as OptionWidgets
+//   myMdl.RegisterOptionControls(*optionsForm);   // one control per key, from the one frmOptions
 //   myMdl.LoadSettings();
 //   ... engine calls take myMdl.Settings() (a reference that stays valid) ...
 //
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SettingKey.h"
 #include "settings/MyMdl.h"
 #include "settings/OptionControl.h"
 #include "settings/qt/OptionWidgets.h"
@@ -39,9 +40,10 @@ class QtMyMdl : public MyMdl {
   static bool IsInstalledLayout(const QString& programDir);
 
   using MyMdl::RegisterOptionControls;
-  // Registers the dialog's nine option controls: Combo1, Combo2, Text1, Text2, Check1,
-  // Check2, Check3, List1, Text3, in this order, each under its "Tag". The widgets must live
-  // as long as this store.
+  // Registers one option control per row of the key table, in its order, over the widget the
+  // dialog offers for the row (OptionWidgets::WidgetFor). Throws std::invalid_argument, as
+  // MyMdl's registration does, when a row has no widget or one of another kind. The widgets
+  // must live as long as this store.
   void RegisterOptionControls(const OptionWidgets& widgets);
 
   // The folder picker, modal to owner, titled "フォルダを選択してください。". Returns the
@@ -54,6 +56,10 @@ class QtMyMdl : public MyMdl {
   void OpenInExplorer(QWidget* control, const std::string& path);
 
  private:
+  // The option control of the row's kind over the widget; nullptr when the widget is missing
+  // or of another class.
+  static std::unique_ptr<OptionControl> AdapterFor(const engine::SettingKey& key, QWidget* widget);
+
   std::vector<std::unique_ptr<OptionControl>> adapters_;
   QString lastFolder_;
 };

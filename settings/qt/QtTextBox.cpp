@@ -1,11 +1,8 @@
 #include "settings/qt/QtTextBox.h"
 
 #include "platform/qt/QtText.h"
-#include "settings/qt/OptionWidgetTag.h"
 
 namespace settings {
-
-std::string QtTextBox::Tag() const { return OptionWidgetTag(edit_); }
 
 std::string QtTextBox::Text() const {
   return edit_ ? platform::FromQt(edit_->text()) : std::string();

@@ -11,7 +11,6 @@ namespace settings {
 class QtTextBox : public TextBox {
  public:
   explicit QtTextBox(QLineEdit* edit) : edit_(edit) {}
-  std::string Tag() const override;
   std::string Text() const override;
   void SetText(const std::string& text) override;
   void SetEnabled(bool enabled) override;

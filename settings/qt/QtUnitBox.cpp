@@ -1,10 +1,6 @@
 #include "settings/qt/QtUnitBox.h"
 
-#include "settings/qt/OptionWidgetTag.h"
-
 namespace settings {
-
-std::string QtUnitBox::Tag() const { return OptionWidgetTag(combo_); }
 
 int QtUnitBox::Index() const { return combo_ ? combo_->currentIndex() : kNoSelection; }
 

@@ -12,7 +12,6 @@ namespace settings {
 class QtUnitBox : public UnitBox {
  public:
   explicit QtUnitBox(QComboBox* combo) : combo_(combo) {}
-  std::string Tag() const override;
   int Index() const override;
   void SetIndex(int index) override;
 

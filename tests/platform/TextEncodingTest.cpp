@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/text/TextEncoding.h"
+#include "platform/text/Utf8Sequence.h"
 
 namespace {
 
@@ -85,18 +89,20 @@ TEST(TextEncoding, BytesThatAreNoCp932CharacterAreReported) {
   }
 }
 
-TEST(TextEncoding, RecognisesWellFormedUtf8) {
-  const std::pair<const char*, bool> cases[] = {
-      {"", true},
-      {"C:\\データ", true},
-      {"𠀋", true},
-      {"\xc0\xaf", false},          // overlong slash
-      {"\xe3\x81", false},          // cut off
-      {"\xed\xa0\x80", false},      // surrogate
-      {"\xf4\x90\x80\x80", false},  // past U+10FFFF
-      {"\x83\x74", false},          // CP932 bytes
+TEST(TextEncoding, RecognisesWellFormedUtf8AndWhereItStopsBeingSo) {
+  constexpr std::size_t kWellFormed = std::string_view::npos;
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"", kWellFormed},         {"C:\\データ", kWellFormed},
+      {"𠀋", kWellFormed},       {"\xc0\xaf", 0},  // overlong slash
+      {"ab\xe3\x81", 2},                           // cut off
+      {"\xed\xa0\x80", 0},                         // surrogate
+      {"デ\xf4\x90\x80\x80", 3},                   // past U+10FFFF
+      {"\x83\x74", 0},                             // CP932 bytes
   };
-  for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << text;
+  for (const auto& [text, firstBad] : cases) {
+    EXPECT_EQ(IsValidUtf8(text), firstBad == kWellFormed) << text;
+    EXPECT_EQ(platform::FirstMalformedUtf8(text), firstBad) << text;
+  }
 }
 
 }  // namespace

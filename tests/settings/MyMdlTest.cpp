@@ -25,13 +25,11 @@ using settings_test::SettingsStore;
 using settings_test::Shown;
 using settings_test::WriteBytes;
 
-TEST_F(SettingsStore, FirstRunWritesTheControlsValuesAndLoadsThem) {
+TEST_F(SettingsStore, FirstRunWritesTheTablesFirstRunValuesAndLoadsThem) {
   store.LoadSettings();
 
   EXPECT_EQ(ReadBytes(path), kDefaultFile);
-  EXPECT_EQ(settings_test::Listing(store.Settings()),
-            "byte_min=0\nbyte_max=0\nsize_min=\"\"\nsize_max=\"\"\nflr_readonly=0\nflr_hidden=0\n"
-            "flr_system=1\nnodir=\"\"\nnoname=\"\"\n");
+  EXPECT_EQ(settings_test::Listing(store.Settings()), settings_test::DefaultListing());
   EXPECT_TRUE(failures.empty());
   EXPECT_TRUE(Leftovers().empty());
 }
@@ -56,10 +54,16 @@ TEST_F(SettingsStore, RecordsInAnotherOrderLoadTheSameValuesAndASaveRewritesThem
   EXPECT_EQ(store.Settings().Entries().front().first, "noname");  // the map keeps file order
 
   store.SaveSettings();
-  EXPECT_EQ(ReadBytes(path),
-            "\"byte_min\",2\r\n\"byte_max\",3\r\n\"size_min\",\"10\"\r\n\"size_max\",\"5\"\r\n"
-            "\"flr_readonly\",1\r\n\"flr_hidden\",1\r\n\"flr_system\",0\r\n\"nodir\",\"/a|/b|\"\r\n"
-            "\"noname\",\"tmp,old\"\r\n");
+  using Keys = engine::SettingKeys;
+  EXPECT_EQ(ReadBytes(path), settings_test::FileWith({{Keys::kByteMin, 2},
+                                                      {Keys::kByteMax, 3},
+                                                      {Keys::kSizeMin, "10"},
+                                                      {Keys::kSizeMax, "5"},
+                                                      {Keys::kFlrReadOnly, 1},
+                                                      {Keys::kFlrHidden, 1},
+                                                      {Keys::kFlrSystem, 0},
+                                                      {Keys::kNoDir, "/a|/b|"},
+                                                      {Keys::kNoName, "tmp,old"}}));
   EXPECT_EQ(store.Settings().Entries().front().first, "byte_min");
 }
 
@@ -132,7 +136,7 @@ TEST_F(SettingsStore, ValuesAControlCannotTakeEnterTheMapAndLeaveTheControlAsItW
     FakeDialog fresh;
     settings::MyMdl caseStore(path,
                               [](const SettingsFileFailure&) { FAIL() << "no failure expected"; });
-    caseStore.RegisterOptionControls(fresh.All());
+    caseStore.RegisterOptionControls(fresh.ControlFor());
     WriteBytes(path, c.line + "\r\n\"noname\",\"rest\"\r\n");
     caseStore.LoadSettings();
 
@@ -225,14 +229,71 @@ TEST_F(SettingsStore, ReloadAfterEditsPutsTheFileValuesBackAndKeepsTheMap) {
   EXPECT_EQ(settings_test::Listing(store.Settings()), before);
 }
 
-TEST_F(SettingsStore, RegistryRefusesAMissingEmptyOrDoubledTag) {
-  FakeText other("BYTE_MIN");
-  FakeText untagged("");
-  EXPECT_THROW(store.RegisterOptionControls({&dialog.combo1, &other}), std::invalid_argument);
-  EXPECT_THROW(store.RegisterOptionControls({&untagged}), std::invalid_argument);
-  EXPECT_THROW(store.RegisterOptionControls({nullptr}), std::invalid_argument);
-  EXPECT_EQ(store.OptionControls().Size(), 9u);  // a refused registration changes nothing
+// Registration takes one control per row of the table, in the table's order, filed under
+// the row's key; a row the dialog offers nothing for, or a control of another kind, is a
+// mistake and changes nothing.
+TEST_F(SettingsStore, RegistryFilesOneControlPerRowAndRefusesAMissingOrMismatchedOne) {
+  ASSERT_EQ(store.OptionControls().Size(), engine::SettingKeys::kAll.size());
+  for (std::size_t i = 0; i < engine::SettingKeys::kAll.size(); ++i) {
+    const engine::SettingKey& key = engine::SettingKeys::kAll[i];
+    EXPECT_EQ(store.OptionControls().Entries()[i].first, key.name);
+    EXPECT_EQ(store.OptionControls().Entries()[i].second, dialog.For(key)) << key.name;
+  }
+
+  FakeText textForAUnit;
+  auto offering = [&](const engine::SettingKey& wrong, settings::OptionControl* instead) {
+    return [this, wrong, instead](const engine::SettingKey& key) {
+      return key.name == wrong.name ? instead : dialog.For(key);
+    };
+  };
+  using Keys = engine::SettingKeys;
+  EXPECT_THROW(store.RegisterOptionControls(offering(Keys::kNoName, nullptr)),
+               std::invalid_argument);
+  EXPECT_THROW(store.RegisterOptionControls(offering(Keys::kByteMax, &textForAUnit)),
+               std::invalid_argument);
+  EXPECT_THROW(store.RegisterOptionControls(offering(Keys::kNoDir, &dialog.text3)),
+               std::invalid_argument);
+  EXPECT_THROW(store.RegisterOptionControls(nullptr), std::invalid_argument);
+  // A table with a key twice (in another letter case) is refused too.
+  const engine::SettingKey twice[] = {Keys::kByteMin,
+                                      {"BYTE_MIN", engine::SettingKey::Kind::kUnit}};
+  EXPECT_THROW(store.RegisterOptionControls(
+                   [&](const engine::SettingKey&) { return &dialog.combo1; }, twice),
+               std::invalid_argument);
+  // A refused registration changes nothing.
+  EXPECT_EQ(store.OptionControls().Size(), engine::SettingKeys::kAll.size());
   EXPECT_EQ(store.OptionControls().Find("Flr_System"), &dialog.check3);
+}
+
+// A setting added to the table is one more control, written after the others with its
+// first-run value, loaded into its control, and its default when a file is unusable.
+TEST_F(SettingsStore, ARowAddedToTheTableIsRegisteredWrittenAndLoaded) {
+  const engine::SettingKey added{"flr_empty", engine::SettingKey::Kind::kCheck, 1};
+  std::vector<engine::SettingKey> keys(engine::SettingKeys::kAll.begin(),
+                                       engine::SettingKeys::kAll.end());
+  keys.push_back(added);
+  FakeCheck addedBox;  // holds 0: the first run must not take the box's value
+  settings::MyMdl wider(path, [this](const SettingsFileFailure& f) { failures.push_back(f); });
+  wider.RegisterOptionControls(
+      [&](const engine::SettingKey& key) -> settings::OptionControl* {
+        return key.name == added.name ? &addedBox : dialog.For(key);
+      },
+      keys);
+
+  wider.LoadSettings();
+  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_empty\",1\r\n");
+  EXPECT_EQ(addedBox.value, 1);
+  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+
+  addedBox.value = 0;
+  wider.SaveSettings();
+  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_empty\",0\r\n");
+
+  WriteBytes(path, "garbage");
+  wider.LoadSettings();
+  EXPECT_EQ(addedBox.value, 1);
+  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+  EXPECT_EQ(failures.size(), 1u);
 }
 
 // A file with content but no usable record: the user hears why, the controls and the map take
@@ -270,10 +331,7 @@ TEST_F(SettingsStore, AFileWithNoReadableRecordIsReportedAndGivesTheDefaults) {
     EXPECT_EQ(failures[0].path, path) << c.name;
     EXPECT_NE(failures[0].reason.find(c.reasonPart), std::string::npos)
         << c.name << ": " << failures[0].reason;
-    EXPECT_EQ(settings_test::Listing(store.Settings()),
-              "byte_min=0\nbyte_max=0\nsize_min=\"\"\nsize_max=\"\"\nflr_readonly=0\nflr_hidden=0\n"
-              "flr_system=1\nnodir=\"\"\nnoname=\"\"\n")
-        << c.name;
+    EXPECT_EQ(settings_test::Listing(store.Settings()), settings_test::DefaultListing()) << c.name;
     EXPECT_EQ(dialog.combo1.index, 0) << c.name;
     EXPECT_EQ(dialog.text1.text, "") << c.name;
     EXPECT_EQ(dialog.check3.value, 1) << c.name;

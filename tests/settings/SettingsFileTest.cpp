@@ -33,12 +33,27 @@ std::string Describe(const std::vector<SettingsRecord>& records) {
   return out;
 }
 
+// The nine lines a first run writes, byte for byte: the one place they are written out. The
+// other tests build their files from the key table (settings_test::FileWith), so this also
+// holds the table to the file's order, names and first-run values.
+const std::string kFirstRunBytes =
+    "\"byte_min\",0\r\n"
+    "\"byte_max\",0\r\n"
+    "\"size_min\",\"\"\r\n"
+    "\"size_max\",\"\"\r\n"
+    "\"flr_readonly\",0\r\n"
+    "\"flr_hidden\",0\r\n"
+    "\"flr_system\",1\r\n"
+    "\"nodir\",\"\"\r\n"
+    "\"noname\",\"\"\r\n";
+
 TEST(SettingsFileFormat, FirstRunRecordsGiveTheNineDefaultLinesByteForByte) {
   std::vector<SettingsRecord> defaults = {
       Num("byte_min", 0),   Num("byte_max", 0),     Text("size_min", ""),
       Text("size_max", ""), Num("flr_readonly", 0), Num("flr_hidden", 0),
       Num("flr_system", 1), Text("nodir", ""),      Text("noname", "")};
-  EXPECT_EQ(FormatSettingsFile(defaults), kDefaultFile);
+  EXPECT_EQ(FormatSettingsFile(defaults), kFirstRunBytes);
+  EXPECT_EQ(kDefaultFile, kFirstRunBytes);  // what the key table's rows give
   EXPECT_EQ(FormatSettingsFile({Num("byte_min", 2)}),
             std::string("\x22\x62\x79\x74\x65\x5F\x6D\x69\x6E\x22\x2C\x32\x0D\x0A"));
 }

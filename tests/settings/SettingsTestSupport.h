@@ -1,29 +1,46 @@
 #pragma once
-// Shared by the settings tests: the first-run file, reading and writing files whole, and
-// reading values out of the settings map.
+// Shared by the settings tests: the files a save writes, built from the key table, reading
+// and writing files whole, and reading values out of the settings map.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/SettingKey.h"
+#include "engine/SettingKeys.h"
 #include "engine/Settings.h"
+#include "settings/SettingsFile.h"
 
 namespace settings_test {
 
-// The nine lines a first run writes, byte for byte.
-inline const std::string kDefaultFile =
-    "\"byte_min\",0\r\n"
-    "\"byte_max\",0\r\n"
-    "\"size_min\",\"\"\r\n"
-    "\"size_max\",\"\"\r\n"
-    "\"flr_readonly\",0\r\n"
-    "\"flr_hidden\",0\r\n"
-    "\"flr_system\",1\r\n"
-    "\"nodir\",\"\"\r\n"
-    "\"noname\",\"\"\r\n";
+// One setting's value other than its first-run value.
+struct Changed {
+  engine::SettingKey key;
+  engine::SettingValue value;
+};
+
+// The file a save writes when the settings hold the changed values and every other row of
+// the key table its first-run value: one record per row, in the table's order. The format
+// itself is pinned byte for byte, independently of this, in SettingsFileTest.
+inline std::string FileWith(std::initializer_list<Changed> changed = {}) {
+  std::vector<settings::SettingsRecord> records;
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll) {
+    engine::SettingValue value = key.DefaultValue();
+    for (const Changed& c : changed) {
+      if (c.key.name == key.name) value = c.value;
+    }
+    records.push_back({std::string(key.name), std::move(value)});
+  }
+  return settings::FormatSettingsFile(records);
+}
+
+// The file a first run writes.
+inline const std::string kDefaultFile = FileWith();
 
 inline const std::string kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -52,6 +69,14 @@ inline std::string Listing(const engine::Settings& map) {
   std::ostringstream out;
   for (const auto& [key, value] : map.Entries()) out << key << '=' << Shown(map, key) << '\n';
   return out.str();
+}
+
+// The settings map a first run loads, as Listing shows it.
+inline std::string DefaultListing() {
+  engine::Settings map;
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll)
+    map.Set(key.name, key.DefaultValue());
+  return Listing(map);
 }
 
 }  // namespace settings_test

@@ -24,13 +24,9 @@
 namespace uitest {
 namespace {
 
+using platform::TwipsRect;
 using platform::TwipsToPixels;
 using ui::frmAttribute;
-
-QRect Twips(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-               TwipsToPixels(height));
-}
 
 class frmAttributeTest : public DialogEngineFixture {};
 
@@ -46,11 +42,11 @@ TEST_F(frmAttributeTest, LooksAsDesigned) {
 
   EXPECT_EQ(dialog.Label1->text(),
             QStringLiteral("現在、選択されている 0個のフォルダの属性を変更します"));
-  EXPECT_EQ(dialog.Label1->pos(), Twips(240, 210, 0, 0).topLeft());
+  EXPECT_EQ(dialog.Label1->pos(), TwipsRect(240, 210, 0, 0).topLeft());
   EXPECT_EQ(dialog.Frame1->title(), QStringLiteral("属性変更の設定値"));
-  EXPECT_EQ(dialog.Frame1->geometry(), Twips(240, 592, 2655, 510));
+  EXPECT_EQ(dialog.Frame1->geometry(), TwipsRect(240, 592, 2655, 510));
   EXPECT_EQ(dialog.Frame2->title(), QStringLiteral("属性の種類"));
-  EXPECT_EQ(dialog.Frame2->geometry(), Twips(255, 1327, 2640, 1350));
+  EXPECT_EQ(dialog.Frame2->geometry(), TwipsRect(255, 1327, 2640, 1350));
   EXPECT_EQ(dialog.Option1->text(), QStringLiteral("付け加える"));
   EXPECT_EQ(dialog.Option2->text(), QStringLiteral("外す"));
   EXPECT_EQ(dialog.Option1->parentWidget(), dialog.Frame1);
@@ -82,8 +78,8 @@ TEST_F(frmAttributeTest, LooksAsDesigned) {
 
   EXPECT_EQ(dialog.Command1->text(), QStringLiteral("キャンセル"));
   EXPECT_EQ(dialog.Command2->text(), QStringLiteral("OK"));
-  EXPECT_EQ(dialog.Command1->geometry(), Twips(3570, 1867, 1545, 345));
-  EXPECT_EQ(dialog.Command2->geometry(), Twips(3570, 2332, 1545, 345));
+  EXPECT_EQ(dialog.Command1->geometry(), TwipsRect(3570, 1867, 1545, 345));
+  EXPECT_EQ(dialog.Command2->geometry(), TwipsRect(3570, 2332, 1545, 345));
   EXPECT_TRUE(dialog.Command2->isDefault());
   EXPECT_FALSE(dialog.Command1->isDefault());
 

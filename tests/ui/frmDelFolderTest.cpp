@@ -20,13 +20,9 @@
 namespace uitest {
 namespace {
 
+using platform::TwipsRect;
 using platform::TwipsToPixels;
 using ui::frmDelFolder;
-
-QRect Twips(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-               TwipsToPixels(height));
-}
 
 class frmDelFolderTest : public DialogEngineFixture {
  protected:
@@ -95,7 +91,7 @@ TEST_F(frmDelFolderTest, LooksAsDesigned) {
   EXPECT_EQ(dialog.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
   EXPECT_EQ(dialog.font().pointSizeF(), 9.75);
 
-  EXPECT_EQ(dialog.Image1->geometry().topLeft(), Twips(570, 300, 0, 0).topLeft());
+  EXPECT_EQ(dialog.Image1->geometry().topLeft(), TwipsRect(570, 300, 0, 0).topLeft());
   EXPECT_EQ(dialog.Image1->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
   EXPECT_EQ(dialog.Label1->x(), TwipsToPixels(1335));
   EXPECT_EQ(dialog.Label1->width(), TwipsToPixels(5460));
@@ -118,7 +114,7 @@ TEST_F(frmDelFolderTest, LooksAsDesigned) {
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.caption);
     EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
-    EXPECT_EQ(b.button->geometry(), Twips(b.left, 1185, 1380, 300));
+    EXPECT_EQ(b.button->geometry(), TwipsRect(b.left, 1185, 1380, 300));
     EXPECT_EQ(b.button->font().family(), QStringLiteral("MS UI Gothic"));
     EXPECT_EQ(b.button->font().pointSizeF(), b.points);
     EXPECT_EQ(b.button->isDefault(), b.button == dialog.Command1);

@@ -23,13 +23,9 @@
 namespace uitest {
 namespace {
 
+using platform::TwipsRect;
 using platform::TwipsToPixels;
 using ui::frmDelMsgDlg;
-
-QRect Twips(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-               TwipsToPixels(height));
-}
 
 class frmDelMsgDlgTest : public DialogEngineFixture {};
 
@@ -44,7 +40,7 @@ TEST_F(frmDelMsgDlgTest, LooksAsDesigned) {
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   EXPECT_EQ(dialog.size(), QSize(TwipsToPixels(6105), TwipsToPixels(1605)));
 
-  EXPECT_EQ(dialog.Image1->geometry().topLeft(), Twips(236, 225, 0, 0).topLeft());
+  EXPECT_EQ(dialog.Image1->geometry().topLeft(), TwipsRect(236, 225, 0, 0).topLeft());
   EXPECT_EQ(dialog.Image1->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
   EXPECT_EQ(dialog.Label1->text(),
             QStringLiteral("フォルダに含まれるすべてのファイルとフォルダも"));
@@ -53,16 +49,16 @@ TEST_F(frmDelMsgDlgTest, LooksAsDesigned) {
   EXPECT_EQ(dialog.Label1->font().family(), QStringLiteral("ＭＳ ゴシック"));
   EXPECT_EQ(dialog.Label1->font().pointSizeF(), 9.0);
   // Labels size themselves to their text from their designed corner.
-  EXPECT_EQ(dialog.Label1->pos(), Twips(1365, 225, 0, 0).topLeft());
-  EXPECT_EQ(dialog.Label2->pos(), Twips(1365, 465, 0, 0).topLeft());
-  EXPECT_EQ(dialog.Label3->pos(), Twips(1365, 720, 0, 0).topLeft());
+  EXPECT_EQ(dialog.Label1->pos(), TwipsRect(1365, 225, 0, 0).topLeft());
+  EXPECT_EQ(dialog.Label2->pos(), TwipsRect(1365, 465, 0, 0).topLeft());
+  EXPECT_EQ(dialog.Label3->pos(), TwipsRect(1365, 720, 0, 0).topLeft());
   EXPECT_EQ(dialog.Label1->size(), dialog.Label1->sizeHint());
   EXPECT_FALSE(dialog.Label1->autoFillBackground());
 
   EXPECT_EQ(dialog.Command1->text(), QStringLiteral("はい(&Y)"));
   EXPECT_EQ(dialog.Command2->text(), QStringLiteral("いいえ(&N)"));
-  EXPECT_EQ(dialog.Command1->geometry(), Twips(1605, 1170, 1380, 300));
-  EXPECT_EQ(dialog.Command2->geometry(), Twips(3120, 1170, 1380, 300));
+  EXPECT_EQ(dialog.Command1->geometry(), TwipsRect(1605, 1170, 1380, 300));
+  EXPECT_EQ(dialog.Command2->geometry(), TwipsRect(3120, 1170, 1380, 300));
   EXPECT_EQ(dialog.Command1->font().family(), QStringLiteral("MS UI Gothic"));
   EXPECT_EQ(dialog.Command2->font().pointSizeF(), 9.0);
   EXPECT_TRUE(dialog.Command2->isDefault());
@@ -109,7 +105,7 @@ TEST_F(frmDelMsgDlgTest, EveryLineFitsAtAnyCountForBothWordingsAt100And200Percen
   frmDelMsgDlg designed;
   designed.ShowCount(3);
   EXPECT_EQ(designed.size(), QSize(TwipsToPixels(6105), TwipsToPixels(1605)));
-  EXPECT_EQ(designed.Command2->geometry(), Twips(3120, 1170, 1380, 300));
+  EXPECT_EQ(designed.Command2->geometry(), TwipsRect(3120, 1170, 1380, 300));
   if (scaled) return;
 
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

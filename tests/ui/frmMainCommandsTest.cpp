@@ -32,6 +32,7 @@
 
 #include "frmMainFixture.h"
 #include "platform/qt/QtText.h"
+#include "settings/SettingsTestSupport.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmAttribute.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
@@ -211,10 +212,7 @@ TEST_F(frmMainCommands, AddItemAddsThroughTheFolderPickerInTheChosenMode) {
 TEST_F(frmMainCommands, OptionsItemShowsTheOptionsDialogModallyWithTheFilesSettings) {
   QFile file(QString::fromStdString(settingsFile));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(
-      "\"byte_min\",0\r\n\"byte_max\",0\r\n\"size_min\",\"\"\r\n\"size_max\",\"\"\r\n"
-      "\"flr_readonly\",0\r\n\"flr_hidden\",0\r\n\"flr_system\",1\r\n\"nodir\",\"\"\r\n"
-      "\"noname\",\"tmp,old\"\r\n");
+  file.write(settings_test::FileWith({{engine::SettingKeys::kNoName, "tmp,old"}}).c_str());
   file.close();
 
   bool shown = false;
@@ -409,10 +407,8 @@ TEST(frmMainProgram, ExitItemEndsTheRealProgramAndWritesNothing) {
   const QString program = QString::fromStdString(folder.Path("quillmo"));
   ASSERT_TRUE(QFile::copy(built, program));
   const QString ini = QString::fromStdString(folder.Path("quillmo.ini"));
-  const QByteArray bytes =
-      "\"byte_min\",0\r\n\"byte_max\",0\r\n\"size_min\",\"\"\r\n\"size_max\",\"\"\r\n"
-      "\"flr_readonly\",0\r\n\"flr_hidden\",1\r\n\"flr_system\",1\r\n\"nodir\",\"\"\r\n"
-      "\"noname\",\"old\"\r\n";
+  const QByteArray bytes = QByteArray::fromStdString(settings_test::FileWith(
+      {{engine::SettingKeys::kFlrHidden, 1}, {engine::SettingKeys::kNoName, "old"}}));
   const QDateTime old = QDateTime::currentDateTime().addDays(-3);
   {
     QFile file(ini);

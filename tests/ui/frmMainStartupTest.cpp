@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "frmMainFixture.h"
+#include "settings/SettingsTestSupport.h"
 #include "ui/dialogs/frmOptions.h"
 
 namespace frmmaintest {
@@ -38,11 +39,8 @@ TEST_F(frmMainStartup, StartsIdleWithCountZeroWholeSubtreeModeAndTheDefaultSetti
   ASSERT_NE(window->OptionsForm, nullptr);
   EXPECT_FALSE(window->OptionsForm->isVisible());
 
-  // The first run writes the options dialog's defaults.
-  EXPECT_EQ(ReadAll(settingsFile),
-            QByteArray("\"byte_min\",0\r\n\"byte_max\",0\r\n\"size_min\",\"\"\r\n"
-                       "\"size_max\",\"\"\r\n\"flr_readonly\",0\r\n\"flr_hidden\",0\r\n"
-                       "\"flr_system\",1\r\n\"nodir\",\"\"\r\n\"noname\",\"\"\r\n"));
+  // The first run writes the key table's first-run values.
+  EXPECT_EQ(ReadAll(settingsFile), QByteArray::fromStdString(settings_test::kDefaultFile));
 
   // The commands, menus and dialogs find the controls by their designed names.
   for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
@@ -62,10 +60,9 @@ TEST_F(frmMainStartup, LoadsAnExistingSettingsFileIntoTheMapTheAddsRead) {
   window.reset();
   QFile file(QString::fromStdString(settingsFile));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(
-      "\"byte_min\",0\r\n\"byte_max\",0\r\n\"size_min\",\"\"\r\n\"size_max\",\"\"\r\n"
-      "\"flr_readonly\",0\r\n\"flr_hidden\",0\r\n\"flr_system\",0\r\n\"nodir\",\"\"\r\n"
-      "\"noname\",\"skip\"\r\n");
+  file.write(settings_test::FileWith(
+                 {{engine::SettingKeys::kFlrSystem, 0}, {engine::SettingKeys::kNoName, "skip"}})
+                 .c_str());
   file.close();
   window = std::make_unique<ui::frmMain>(QString::fromStdString(settingsFile));
   window->show();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "frmMainFixture.h"
+#include "settings/SettingsTestSupport.h"
 #include "settings/qt/QtMyMdl.h"
 #include "ui/dialogs/frmOptions.h"
 
@@ -26,10 +27,7 @@ class frmMainUnreadableSettings : public ::testing::Test {
 
 TEST_F(frmMainUnreadableSettings, AUtf16FileIsToldAndTheDefaultsAreUsedUntilTheUserSaves) {
   // The file a text editor writes when asked for "Unicode": UTF-16 with its byte-order mark.
-  const std::string text =
-      "\"byte_min\",0\r\n\"byte_max\",0\r\n\"size_min\",\"\"\r\n\"size_max\",\"\"\r\n"
-      "\"flr_readonly\",0\r\n\"flr_hidden\",0\r\n\"flr_system\",0\r\n\"nodir\",\"\"\r\n\"noname\","
-      "\"\"\r\n";
+  const std::string text = settings_test::FileWith({{engine::SettingKeys::kFlrSystem, 0}});
   std::string utf16 = "\xFF\xFE";
   for (char c : text) utf16 += std::string{c, '\0'};
   const std::string file = config.Path("quillmo.ini");
@@ -49,7 +47,7 @@ TEST_F(frmMainUnreadableSettings, AUtf16FileIsToldAndTheDefaultsAreUsedUntilTheU
   EXPECT_TRUE(told.contains(QString::fromStdString(file))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral("UTF-16"))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral("既定の設定"))) << told.toStdString();
-  EXPECT_EQ(window.myMdl->Settings().Size(), 9u);
+  EXPECT_EQ(window.myMdl->Settings().Size(), engine::SettingKeys::kAll.size());
 
   // Adds work with the defaults: every key is there, and the system filter is on.
   tree.Dir("top/a");

@@ -26,12 +26,13 @@
 
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
+#include "settings/SettingsTestSupport.h"
 #include "settings/qt/QtMyMdl.h"
 #include "ui/dialogs/frmOptions.h"
 
 namespace optionstest {
 
-// A settings file in the store's format from the nine values, in the usual order.
+// A settings file as a save writes it, from the nine values (the rows of the key table).
 struct FileValues {
   int byteMin = 0;
   int byteMax = 0;
@@ -44,16 +45,16 @@ struct FileValues {
   std::string noname;
 
   std::string Bytes() const {
-    auto text = [](const char* key, const std::string& value) {
-      return "\"" + std::string(key) + "\",\"" + value + "\"\r\n";
-    };
-    auto number = [](const char* key, int value) {
-      return "\"" + std::string(key) + "\"," + std::to_string(value) + "\r\n";
-    };
-    return number("byte_min", byteMin) + number("byte_max", byteMax) + text("size_min", sizeMin) +
-           text("size_max", sizeMax) + number("flr_readonly", readOnly) +
-           number("flr_hidden", hidden) + number("flr_system", system) + text("nodir", nodir) +
-           text("noname", noname);
+    using Keys = engine::SettingKeys;
+    return settings_test::FileWith({{Keys::kByteMin, byteMin},
+                                    {Keys::kByteMax, byteMax},
+                                    {Keys::kSizeMin, sizeMin},
+                                    {Keys::kSizeMax, sizeMax},
+                                    {Keys::kFlrReadOnly, readOnly},
+                                    {Keys::kFlrHidden, hidden},
+                                    {Keys::kFlrSystem, system},
+                                    {Keys::kNoDir, nodir},
+                                    {Keys::kNoName, noname}});
   }
 };
 

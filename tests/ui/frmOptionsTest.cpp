@@ -6,19 +6,18 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QWindow>
+#include <cstddef>
+#include <iterator>
 
+#include "engine/SettingKeys.h"
 #include "frmOptionsFixture.h"
 #include "platform/qt/Twips.h"
 
 namespace optionstest {
 namespace {
 
+using platform::TwipsRect;
 using platform::TwipsToPixels;
-
-QRect Twips(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-               TwipsToPixels(height));
-}
 
 using OptionsForm = OptionsFixture;
 
@@ -41,23 +40,23 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
   };
   QWidget* page = form->Picture1(1);
   const Place places[] = {
-      {form->Picture1(1), form, Twips(60, -15, 6735, 4365)},
-      {form->Picture1(2), form, Twips(90, -15, 6735, 4365)},
-      {form->cmdOK(), form, Twips(4215, 4530, 1095, 375)},
-      {form->cmdCancel(), form, Twips(5430, 4530, 1095, 375)},
-      {form->TabStrip1(), form, Twips(10000, 10000, 6870, 4785)},
-      {form->Frame1(), page, Twips(195, 255, 6300, 570)},
-      {form->Check1(), form->Frame1(), Twips(570, 240, 1620, 255)},
-      {form->Check2(), form->Frame1(), Twips(2400, 240, 1620, 255)},
-      {form->Check3(), form->Frame1(), Twips(4245, 240, 1620, 255)},
-      {form->Text1(), page, Twips(660, 1440, 870, 300)},
-      {form->Combo1(), page, Twips(1530, 1440, 690, 300)},
-      {form->Text2(), page, Twips(3195, 1440, 870, 300)},
-      {form->Combo2(), page, Twips(4065, 1440, 690, 300)},
-      {form->List1(), page, Twips(180, 2355, 5130, 780)},
-      {form->Command1(), page, Twips(5505, 2370, 975, 315)},
-      {form->Command2(), page, Twips(5505, 2790, 975, 315)},
-      {form->Text3(), page, Twips(180, 3765, 6300, 270)},
+      {form->Picture1(1), form, TwipsRect(60, -15, 6735, 4365)},
+      {form->Picture1(2), form, TwipsRect(90, -15, 6735, 4365)},
+      {form->cmdOK(), form, TwipsRect(4215, 4530, 1095, 375)},
+      {form->cmdCancel(), form, TwipsRect(5430, 4530, 1095, 375)},
+      {form->TabStrip1(), form, TwipsRect(10000, 10000, 6870, 4785)},
+      {form->Frame1(), page, TwipsRect(195, 255, 6300, 570)},
+      {form->Check1(), form->Frame1(), TwipsRect(570, 240, 1620, 255)},
+      {form->Check2(), form->Frame1(), TwipsRect(2400, 240, 1620, 255)},
+      {form->Check3(), form->Frame1(), TwipsRect(4245, 240, 1620, 255)},
+      {form->Text1(), page, TwipsRect(660, 1440, 870, 300)},
+      {form->Combo1(), page, TwipsRect(1530, 1440, 690, 300)},
+      {form->Text2(), page, TwipsRect(3195, 1440, 870, 300)},
+      {form->Combo2(), page, TwipsRect(4065, 1440, 690, 300)},
+      {form->List1(), page, TwipsRect(180, 2355, 5130, 780)},
+      {form->Command1(), page, TwipsRect(5505, 2370, 975, 315)},
+      {form->Command2(), page, TwipsRect(5505, 2790, 975, 315)},
+      {form->Text3(), page, TwipsRect(180, 3765, 6300, 270)},
   };
   for (const Place& p : places) {
     ASSERT_NE(p.widget, nullptr);
@@ -158,6 +157,12 @@ TEST_F(OptionsForm, OptionControlsCarryTheirTagsAndTheFirstRunsDefaults) {
     EXPECT_EQ(t.widget->objectName(), QString::fromLatin1(t.name));
     EXPECT_EQ(t.widget->property("Tag").toString(), QString::fromLatin1(t.tag)) << t.name;
   }
+  // The store asks for each row of the key table: that row's widget, and none for another key.
+  ASSERT_EQ(std::size(tagged), engine::SettingKeys::kAll.size());
+  for (std::size_t i = 0; i < std::size(tagged); ++i) {
+    EXPECT_EQ(form->WidgetFor(engine::SettingKeys::kAll[i]), tagged[i].widget) << tagged[i].name;
+  }
+  EXPECT_EQ(form->WidgetFor({"colour", engine::SettingKey::Kind::kNameList}), nullptr);
   EXPECT_EQ(FileValues{}.Bytes(), FileBytes());  // the first run wrote the dialog's defaults
 }
 
@@ -255,7 +260,7 @@ TEST_F(OptionsForm, EveryShowingStartsFromTheFileWithTheFocusOnCancel) {
     EXPECT_EQ(FocusName(), QStringLiteral("cmdCancel"));
     ClickOn(form->cmdCancel());
   });
-  EXPECT_EQ(store.Settings().Size(), 9u);
+  EXPECT_EQ(store.Settings().Size(), engine::SettingKeys::kAll.size());
 }
 
 TEST_F(OptionsForm, FocusNotificationsArrivingDuringActivationChangeNothing) {

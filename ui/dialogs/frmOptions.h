@@ -1,14 +1,14 @@
 #pragma once
 // The options dialog: where the user edits the admission filters. The main window creates
-// the one instance (OptionsForm) hidden at start-up, has the settings store register its nine
-// option controls (QtMyMdl::RegisterOptionControls reads them through the accessors below,
-// which the dialog gives as settings::OptionWidgets, in the order of the records in
-// quillmo.ini) and load the settings file into them, hands the store to the dialog with
+// the one instance (OptionsForm) hidden at start-up, has the settings store register one
+// option control per row of the key table (QtMyMdl::RegisterOptionControls asks WidgetFor for
+// each row) and load the settings file into them, hands the store to the dialog with
 // SetMyMdl, and shows the dialog modally with exec() from its options command.
 //
-// Each option control carries its settings key in the dynamic property "Tag". The controls
-// start with the values a first run writes (engine/SettingKeys.h): both unit boxes on "なし",
-// the system-folder box checked, everything else empty or unchecked.
+// One option widget per setting, made in frmOptionsSetup.cpp from its row of the table
+// (engine/SettingKeys.h): it carries the row's key in the dynamic property "Tag" and starts
+// with the row's first-run value: both unit boxes on "なし", the system-folder box checked,
+// everything else empty or unchecked.
 //
 // The dialog keeps no data of its own: its state is its controls' content. Every showing
 // loads the settings file into them (and rebuilds the settings map); OK saves them to the
@@ -31,7 +31,11 @@
 // The behaviour is in frmOptions.cpp, the controls and their places in frmOptionsSetup.cpp.
 #include <QDialog>
 #include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/SettingKey.h"
 #include "settings/qt/OptionWidgets.h"
 
 class QCheckBox;
@@ -74,16 +78,19 @@ class frmOptions : public QDialog, public settings::OptionWidgets {
   // other one the window background and enables it. Minimum first, then maximum.
   void UpdateSizeFields();
 
-  // The option controls, by their names (what each holds: settings/qt/OptionWidgets.h).
-  QComboBox* Combo1() const override { return combo1_; }
-  QComboBox* Combo2() const override { return combo2_; }
-  QLineEdit* Text1() const override { return text1_; }
-  QLineEdit* Text2() const override { return text2_; }
-  QCheckBox* Check1() const override { return check1_; }
-  QCheckBox* Check2() const override { return check2_; }
-  QCheckBox* Check3() const override { return check3_; }
-  QListWidget* List1() const override { return list1_; }
-  QLineEdit* Text3() const override { return text3_; }
+  // The option widget of the setting; nullptr for a key the dialog has no control for.
+  QWidget* WidgetFor(const engine::SettingKey& key) const override;
+
+  // The option controls, by their names.
+  QComboBox* Combo1() const { return combo1_; }  // unit of the minimum size
+  QComboBox* Combo2() const { return combo2_; }  // unit of the maximum size
+  QLineEdit* Text1() const { return text1_; }    // minimum size
+  QLineEdit* Text2() const { return text2_; }    // maximum size
+  QCheckBox* Check1() const { return check1_; }  // keep read-only folders out
+  QCheckBox* Check2() const { return check2_; }  // keep hidden folders out
+  QCheckBox* Check3() const { return check3_; }  // keep system folders out
+  QListWidget* List1() const { return list1_; }  // excluded folders
+  QLineEdit* Text3() const { return text3_; }    // name substrings
 
   // The other controls.
   QWidget* Picture1(int index) const;  // the pages: 1 holds every editing control, 2 is empty
@@ -132,6 +139,9 @@ class frmOptions : public QDialog, public settings::OptionWidgets {
   class OwnChange;
 
   settings::QtMyMdl* myMdl_ = nullptr;
+
+  // Each option widget under its setting's key, as SetupControls made them.
+  std::vector<std::pair<std::string_view, QWidget*>> optionWidgets_;
 
   QWidget* picture1_[2] = {};
   QPushButton* cmdOK_ = nullptr;

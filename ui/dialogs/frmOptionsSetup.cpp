@@ -1,5 +1,6 @@
 // The options dialog's controls: their names, captions, tags, designed places (in twips),
-// fonts and the keyboard focus order. The reactions are in frmOptions.cpp.
+// fonts and the keyboard focus order; the option widget of each setting, for WidgetFor. The
+// reactions are in frmOptions.cpp.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -15,6 +16,8 @@
 #include <cstddef>
 #include <iterator>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/SettingKeys.h"
 #include "platform/qt/TitleBarOnly.h"
@@ -40,42 +43,61 @@ Widget* Named(Widget* widget, const char* name) {
   return widget;
 }
 
-// An option widget carries its setting's key in "Tag"; a text setting starts empty.
-template <typename Widget>
-Widget* OptionWidget(QWidget* parent, const char* name, const SettingKey& setting) {
-  auto* widget = Named(new Widget(parent), name);
-  const std::string_view key = setting.name;
-  widget->setProperty("Tag", QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())));
-  return widget;
-}
+// Makes the option widgets: each named, carrying its setting's key in "Tag", starting on the
+// setting's first-run value (a text starts empty), and filed under the key for WidgetFor.
+class OptionWidgetMaker {
+ public:
+  using Filed = std::vector<std::pair<std::string_view, QWidget*>>;
+  explicit OptionWidgetMaker(Filed& filed) : filed_(filed) {}
 
-// Starts on the setting's first-run unit.
-QComboBox* UnitBox(QWidget* parent, const char* name, const SettingKey& setting,
-                   const QRect& place) {
-  auto* combo = OptionWidget<QComboBox>(parent, name, setting);  // not editable: no typing
-  combo->addItems(
-      {QStringLiteral("なし"), QStringLiteral("Byte"), QStringLiteral("KB"), QStringLiteral("MB")});
-  combo->setCurrentIndex(static_cast<int>(setting.defaultNumber));
-  combo->setGeometry(place);
-  return combo;
-}
+  // Starts on the setting's first-run unit.
+  QComboBox* UnitBox(QWidget* parent, const char* name, const SettingKey& setting,
+                     const QRect& place) {
+    auto* combo = Make<QComboBox>(parent, name, setting);  // not editable: no typing
+    combo->addItems({QStringLiteral("なし"), QStringLiteral("Byte"), QStringLiteral("KB"),
+                     QStringLiteral("MB")});
+    combo->setCurrentIndex(static_cast<int>(setting.defaultNumber));
+    combo->setGeometry(place);
+    return combo;
+  }
 
-// Checked when the setting's first-run value is 1.
-QCheckBox* CheckBox(QWidget* parent, const char* name, const SettingKey& setting,
-                    const QString& caption, const QRect& place) {
-  auto* box = OptionWidget<QCheckBox>(parent, name, setting);
-  box->setText(caption);
-  box->setGeometry(place);
-  if (setting.defaultNumber == 1) box->setChecked(true);
-  return box;
-}
+  // Checked when the setting's first-run value is 1.
+  QCheckBox* CheckBox(QWidget* parent, const char* name, const SettingKey& setting,
+                      const QString& caption, const QRect& place) {
+    auto* box = Make<QCheckBox>(parent, name, setting);
+    box->setText(caption);
+    box->setGeometry(place);
+    if (setting.defaultNumber == 1) box->setChecked(true);
+    return box;
+  }
 
-QLineEdit* TextBox(QWidget* parent, const char* name, const SettingKey& setting,
-                   const QRect& place) {
-  auto* edit = OptionWidget<QLineEdit>(parent, name, setting);
-  edit->setGeometry(place);
-  return edit;
-}
+  QLineEdit* TextBox(QWidget* parent, const char* name, const SettingKey& setting,
+                     const QRect& place) {
+    auto* edit = Make<QLineEdit>(parent, name, setting);
+    edit->setGeometry(place);
+    return edit;
+  }
+
+  QListWidget* FolderList(QWidget* parent, const char* name, const SettingKey& setting,
+                          const QRect& place) {
+    auto* list = Make<QListWidget>(parent, name, setting);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setGeometry(place);
+    return list;
+  }
+
+ private:
+  template <typename Widget>
+  Widget* Make(QWidget* parent, const char* name, const SettingKey& setting) {
+    auto* widget = Named(new Widget(parent), name);
+    const std::string_view key = setting.name;
+    widget->setProperty("Tag", QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())));
+    filed_.emplace_back(key, widget);
+    return widget;
+  }
+
+  Filed& filed_;
+};
 
 // A label that sizes itself to its text, from its designed top-left corner.
 QLabel* SizedLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
@@ -139,37 +161,38 @@ void frmOptions::SetupControls() {
   const QFont labelFont = DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75);
   const QFont noteFont = DesignFont(QStringLiteral("ＭＳ ゴシック"), 8.25);
 
+  optionWidgets_.clear();
+  OptionWidgetMaker option(optionWidgets_);
+
   frame1_ = Named(new QGroupBox(QStringLiteral("次の属性のフォルダは追加しない:"), page), "Frame1");
   frame1_->setGeometry(Twips(195, 255, 6300, 570));
-  check1_ = CheckBox(frame1_, "Check1", SettingKeys::kFlrReadOnly, QStringLiteral("読み取り専用"),
-                     Twips(570, 240, 1620, 255));
-  check2_ = CheckBox(frame1_, "Check2", SettingKeys::kFlrHidden, QStringLiteral("隠しフォルダ"),
-                     Twips(2400, 240, 1620, 255));
-  check3_ = CheckBox(frame1_, "Check3", SettingKeys::kFlrSystem, QStringLiteral("システムフォルダ"),
-                     Twips(4245, 240, 1620, 255));
+  check1_ = option.CheckBox(frame1_, "Check1", SettingKeys::kFlrReadOnly,
+                            QStringLiteral("読み取り専用"), Twips(570, 240, 1620, 255));
+  check2_ = option.CheckBox(frame1_, "Check2", SettingKeys::kFlrHidden,
+                            QStringLiteral("隠しフォルダ"), Twips(2400, 240, 1620, 255));
+  check3_ = option.CheckBox(frame1_, "Check3", SettingKeys::kFlrSystem,
+                            QStringLiteral("システムフォルダ"), Twips(4245, 240, 1620, 255));
 
   labels_[0] = SizedLabel(page, "Label1", QStringLiteral("サイズの指定:"), 195, 1185, &labelFont);
   labels_[1] = SizedLabel(page, "Label2", QStringLiteral("最小"), 195, 1500);
-  text1_ = TextBox(page, "Text1", SettingKeys::kSizeMin, Twips(660, 1440, 870, 300));
-  combo1_ = UnitBox(page, "Combo1", SettingKeys::kByteMin, Twips(1530, 1440, 690, 300));
+  text1_ = option.TextBox(page, "Text1", SettingKeys::kSizeMin, Twips(660, 1440, 870, 300));
+  combo1_ = option.UnitBox(page, "Combo1", SettingKeys::kByteMin, Twips(1530, 1440, 690, 300));
   labels_[2] = SizedLabel(page, "Label3", QStringLiteral("最大"), 2745, 1485);
-  text2_ = TextBox(page, "Text2", SettingKeys::kSizeMax, Twips(3195, 1440, 870, 300));
-  combo2_ = UnitBox(page, "Combo2", SettingKeys::kByteMax, Twips(4065, 1440, 690, 300));
+  text2_ = option.TextBox(page, "Text2", SettingKeys::kSizeMax, Twips(3195, 1440, 870, 300));
+  combo2_ = option.UnitBox(page, "Combo2", SettingKeys::kByteMax, Twips(4065, 1440, 690, 300));
 
   labels_[6] = SizedLabel(
       page, "Label7",
       QStringLiteral("以下のフォルダとフォルダに含まれる全てのサブフォルダはリストに追加しない:"),
       180, 2100, &labelFont);
-  list1_ = OptionWidget<QListWidget>(page, "List1", SettingKeys::kNoDir);
-  list1_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list1_->setGeometry(Twips(180, 2355, 5130, 780));
+  list1_ = option.FolderList(page, "List1", SettingKeys::kNoDir, Twips(180, 2355, 5130, 780));
   command1_ = Button(page, "Command1", QStringLiteral("追加"), Twips(5505, 2370, 975, 315));
   command2_ = Button(page, "Command2", QStringLiteral("削除"), Twips(5505, 2790, 975, 315));
 
   labels_[3] = SizedLabel(page, "Label4",
                           QStringLiteral("フォルダ名に以下の文字列を含むフォルダは追加しない:"),
                           180, 3510, &labelFont);
-  text3_ = TextBox(page, "Text3", SettingKeys::kNoName, Twips(180, 3765, 6300, 270));
+  text3_ = option.TextBox(page, "Text3", SettingKeys::kNoName, Twips(180, 3765, 6300, 270));
   labels_[4] = SizedLabel(page, "Label5", QStringLiteral("※複数の場合は , (ｶﾝﾏ)で区切る "), 180,
                           4050, &noteFont);
   QPalette notePalette = labels_[4]->palette();
@@ -177,6 +200,13 @@ void frmOptions::SetupControls() {
   labels_[4]->setPalette(notePalette);
 
   SetupFocusOrder();
+}
+
+QWidget* frmOptions::WidgetFor(const SettingKey& key) const {
+  for (const auto& [filedKey, widget] : optionWidgets_) {
+    if (filedKey == key.name) return widget;
+  }
+  return nullptr;
 }
 
 void frmOptions::SetupFocusOrder() {

@@ -80,10 +80,8 @@ EncodingResult FirstUnfaithfulCharacter(std::string_view utf8) {
 }  // namespace
 
 EncodingResult Utf8ToCp932(std::string_view utf8) {
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    std::size_t length = Utf8SequenceLength(utf8, pos);
-    if (length == 0) return Failure(MalformedUtf8At(utf8, pos), pos);
-    pos += length;
+  if (std::size_t bad = FirstMalformedUtf8(utf8); bad != std::string_view::npos) {
+    return Failure(MalformedUtf8At(utf8, bad), bad);
   }
 
   RawConversion there = Convert(kCp932, kUtf8, utf8);

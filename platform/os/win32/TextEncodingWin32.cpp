@@ -74,10 +74,8 @@ std::optional<std::string> EncodeFaithfully(std::string_view utf8) {
 }  // namespace
 
 EncodingResult Utf8ToCp932(std::string_view utf8) {
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    std::size_t length = Utf8SequenceLength(utf8, pos);
-    if (length == 0) return Failure(MalformedUtf8At(utf8, pos), pos);
-    pos += length;
+  if (std::size_t bad = FirstMalformedUtf8(utf8); bad != std::string_view::npos) {
+    return Failure(MalformedUtf8At(utf8, bad), bad);
   }
   if (std::optional<std::string> bytes = EncodeFaithfully(utf8)) {
     EncodingResult result;

@@ -157,7 +157,7 @@ TEST_F(SettingsStoreWithoutPermission, AFirstRunInAReadOnlyFolderReportsOnceAndK
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].operation, SettingsFileFailure::Operation::kWrite);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(store.Settings().Size(), 9u);
+  EXPECT_EQ(store.Settings().Size(), engine::SettingKeys::kAll.size());
   EXPECT_EQ(Shown(store.Settings(), "flr_system"), "1");
 }
 
@@ -180,15 +180,15 @@ TEST_F(SettingsStoreWithoutPermission, AnUnreadableFileChangesNoValue) {
   EXPECT_EQ(dialog.combo1.index, 2);
   EXPECT_EQ(dialog.text3.text, "tmp");
 
-  // Unreadable before any load (at start-up): the map takes the controls' values, so the
+  // Unreadable before any load (at start-up): the map takes the built-in defaults, so the
   // engine has every setting.
   FakeDialog fresh;
   failures.clear();
   settings::MyMdl startUp(path, [this](const SettingsFileFailure& f) { failures.push_back(f); });
-  startUp.RegisterOptionControls(fresh.All());
+  startUp.RegisterOptionControls(fresh.ControlFor());
   startUp.LoadSettings();
   EXPECT_EQ(failures.size(), 1u);
-  EXPECT_EQ(startUp.Settings().Size(), 9u);
+  EXPECT_EQ(startUp.Settings().Size(), engine::SettingKeys::kAll.size());
   EXPECT_EQ(Shown(startUp.Settings(), "flr_system"), "1");
 }
 
@@ -212,7 +212,7 @@ TEST(SettingsStoreOnAFullDisk, AFailedSaveLeavesTheOldFileWhole) {
   dialog.text3.text = std::string(20000, 'n');
   std::vector<SettingsFileFailure> failures;
   settings::MyMdl store(path, [&](const SettingsFileFailure& f) { failures.push_back(f); });
-  store.RegisterOptionControls(dialog.All());
+  store.RegisterOptionControls(dialog.ControlFor());
   store.SaveSettings();
 
   ASSERT_EQ(failures.size(), 1u);

@@ -66,7 +66,7 @@ pid_t EndedProcessId() {
 struct Store {
   explicit Store(const std::string& path)
       : store(path, [this](const SettingsFileFailure& f) { failures.push_back(f); }) {
-    store.RegisterOptionControls(dialog.All());
+    store.RegisterOptionControls(dialog.ControlFor());
   }
   FakeDialog dialog;
   std::vector<SettingsFileFailure> failures;

@@ -68,7 +68,7 @@ TEST_F(QtSettingsStore, FirstRunWritesTheDialogsDefaults) {
   EXPECT_EQ(form.Combo1()->currentText(), QStringLiteral("なし"));
   EXPECT_EQ(form.Combo2()->currentText(), QStringLiteral("なし"));
   EXPECT_EQ(Shown(store.Settings(), "flr_system"), "1");
-  EXPECT_EQ(store.Settings().Size(), 9u);
+  EXPECT_EQ(store.Settings().Size(), engine::SettingKeys::kAll.size());
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(failures.empty());
 }
