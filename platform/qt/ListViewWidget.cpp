@@ -6,16 +6,20 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
 #include <vector>
 
@@ -244,6 +248,12 @@ ListViewWidget::ListViewWidget(ListView& store, QWidget* parent)
   columns->setSectionResizeMode(QHeaderView::Interactive);
   connect(columns, &QHeaderView::sectionClicked, this,
           [this](int logicalIndex) { emit ColumnClicked(logicalIndex + 1); });
+  // A size the program did not set is the user's, and stays.
+  connect(columns, &QHeaderView::sectionResized, this, [this](int logicalIndex, int, int) {
+    if (resizingColumns_) return;
+    sizedByUser_ |= 1u << logicalIndex;
+    Fill();
+  });
 
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) { TakeViewCurrent(current); });
@@ -282,7 +292,7 @@ void ListViewWidget::SetColumn(int column, const QString& header, Qt::Alignment 
                                int width) {
   model_->SetColumn(column, header, alignment);
   if (width >= 0 && column >= 0 && column < ListViewModel::kColumnCount)
-    this->header()->resizeSection(column, width);
+    ResizeColumn(column, width);
   viewport()->update();
 }
 
@@ -431,8 +441,92 @@ void ListViewWidget::ShowWholeStore() {
   }
 }
 
+// Rows tall enough for what the faces the list falls back to draw: Hangul and accented
+// capitals come from faces taller than the list's own, whose line height alone clipped the
+// marks above and the underscores below. The text is centred in its row, so the row must hold
+// the tallest ink on both sides of the centred line.
 void ListViewWidget::FitRowHeightToFont() {
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height());
+  QTextLayout layout(QStringLiteral("\u00DC\u00C5\u00C7\uD55C\uAE00_gjy\u6F22\u30FC"), font());
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(1e6);
+  layout.endLayout();
+  const qreal lineHeight = line.ascent() + line.descent();
+  qreal inkTop = -line.ascent();
+  qreal inkBottom = line.descent();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    for (quint32 glyph : run.glyphIndexes()) {
+      const QRectF ink = raw.boundingRect(glyph);
+      inkTop = std::min(inkTop, ink.top());
+      inkBottom = std::max(inkBottom, ink.bottom());
+    }
+  }
+  const qreal needed = std::max({lineHeight, lineHeight - 2 * (line.ascent() + inkTop),
+                                 2 * (line.ascent() + inkBottom) - lineHeight});
+  verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), qCeil(needed)));
+}
+
+void ListViewWidget::ResizeColumn(int column, int width) {
+  resizingColumns_ = true;
+  header()->resizeSection(column, width);
+  resizingColumns_ = false;
+}
+
+bool ListViewWidget::SizedByUser(int column) const { return (sizedByUser_ >> column) & 1u; }
+
+void ListViewWidget::FitColumnToTexts(int column, int minimumWidth) {
+  const ListView* store = model_->Store();
+  if (store == nullptr || column < 0 || column >= ListViewModel::kColumnCount ||
+      SizedByUser(column))
+    return;
+  // The longest text is the widest: the size column holds digits and separators alone.
+  const std::string* longest = nullptr;
+  for (const auto& item : *store) {
+    const std::string& text = column == 0   ? item->text
+                              : column == 1 ? item->subItem1
+                                            : item->subItem2;
+    if (longest == nullptr || text.size() > longest->size()) longest = &text;
+  }
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  int width = minimumWidth;
+  if (longest != nullptr) {
+    width = std::max(width, fontMetrics().horizontalAdvance(ToQtShown(*longest)) + 2 * margin + 2);
+  }
+  if (width > header()->sectionSize(column)) ResizeColumn(column, width);
+  Fill();
+}
+
+void ListViewWidget::SetFillColumn(int column, int minimumWidth) {
+  fillColumn_ = column;
+  fillMinimum_ = minimumWidth;
+  Fill();
+}
+
+void ListViewWidget::Fill() {
+  if (fillColumn_ < 0 || SizedByUser(fillColumn_)) return;
+  int others = 0;
+  for (int c = 0; c < ListViewModel::kColumnCount; ++c) {
+    if (c != fillColumn_) others += header()->sectionSize(c);
+  }
+  const int width = std::max(fillMinimum_, viewport()->width() - others);
+  if (width != header()->sectionSize(fillColumn_)) ResizeColumn(fillColumn_, width);
+}
+
+void ListViewWidget::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  Fill();
+}
+
+// Also when a scroll bar comes or goes, which changes the rows' width but not the view's.
+void ListViewWidget::updateGeometries() {
+  QTableView::updateGeometries();
+  Fill();
+}
+
+void ListViewWidget::ShowSortIndicator(int column, Qt::SortOrder order) {
+  header()->setSortIndicator(column, order);
+  header()->setSortIndicatorShown(true);
 }
 
 void ListViewWidget::changeEvent(QEvent* event) {

@@ -43,6 +43,18 @@ class ListViewWidget : public QTableView {
   // The column headers.
   QHeaderView* header() const { return horizontalHeader(); }
 
+  // Widens the 0-based column to show its longest text whole, never below minimumWidth and
+  // never once the user has sized the column by hand.
+  void FitColumnToTexts(int column, int minimumWidth);
+  // The 0-based column takes the width the other columns leave in the view (at least
+  // minimumWidth), whenever the view or another column changes size, until the user sizes
+  // it by hand.
+  void SetFillColumn(int column, int minimumWidth);
+  // The header shows the store's sort column and direction.
+  void ShowSortIndicator(int column, Qt::SortOrder order);
+  // Whether the user has dragged the 0-based column's edge.
+  bool SizedByUser(int column) const;
+
   // Ctrl+A and callers: every entry of the store selected, in one notification.
   void selectAll() override;
 
@@ -81,6 +93,8 @@ class ListViewWidget : public QTableView {
   // the first and last column).
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
 
  private:
   class StoreSelectionModel;
@@ -92,6 +106,9 @@ class ListViewWidget : public QTableView {
   void UpdateRows(int firstRow, int lastRow);
   bool StoreSelected(const QModelIndex& index) const;
   void FitRowHeightToFont();
+  void Fill();
+  // Resizes a section as the program, not the user.
+  void ResizeColumn(int column, int width);
 
   ListViewModel* model_;
   StoreSelectionModel* selection_;
@@ -107,6 +124,11 @@ class ListViewWidget : public QTableView {
   // gives the rows it passes the same).
   int pressedRow_ = -1;
   mutable QItemSelectionModel::SelectionFlags ctrlPressFlag_ = QItemSelectionModel::NoUpdate;
+  // Columns the user has sized by hand (bit per column), the filling column and its least.
+  unsigned sizedByUser_ = 0;
+  bool resizingColumns_ = false;
+  int fillColumn_ = -1;
+  int fillMinimum_ = 0;
 };
 
 }  // namespace platform

@@ -4,13 +4,17 @@
 // selection scattered by a sort selects it whole, in the view and in the store.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/list/ListView.h"
@@ -69,12 +73,55 @@ TEST_F(ListViewWidgetKeys, LeftAndRightBringOtherColumnsIntoSightAndKeepTheEntry
   EXPECT_EQ(store.SelectedCount(), 1);
 }
 
-TEST_F(ListViewWidgetKeys, RowsAreAsHighAsTheFontAndFollowIt) {
-  EXPECT_EQ(list->rowHeight(0), list->fontMetrics().height());
+// The first and last pixel rows of an image that hold ink (dark pixels).
+std::pair<int, int> InkRows(const QImage& image) {
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 160) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+// Rows hold what the faces the list falls back to draw: the marks over accented capitals and
+// the underscores under Hangul are painted whole, as tall as the same text drawn with room to
+// spare; the rows are never lower than the list's font, and follow it.
+TEST_F(ListViewWidgetKeys, RowsHoldTheInkOfTheFallbackFacesAndFollowTheFont) {
+  const QString sample = QStringLiteral("\u00DC\u00C5\uD55C\uAE00_\u00C7g");
+  store.SetText(1, sample.toStdString());
+  list->scrollToTop();
+  list->horizontalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  const QRect cell =
+      list->visualRect(list->model()->index(0, 0)).intersected(list->viewport()->rect());
+  const QImage shown = list->viewport()->grab(cell).toImage();
+  QImage roomy(shown.width(), cell.height() * 4, QImage::Format_RGB32);
+  roomy.fill(Qt::white);
+  {
+    QPainter painter(&roomy);
+    painter.setFont(list->font());
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(4, cell.height() * 2), sample);
+  }
+  const auto [shownTop, shownBottom] = InkRows(shown);
+  const auto [roomyTop, roomyBottom] = InkRows(roomy);
+  ASSERT_GE(shownTop, 0);
+  EXPECT_GT(shownTop, 0) << "ink touches the row's top edge: clipped";
+  EXPECT_LT(shownBottom, shown.height() - 1) << "ink touches the row's bottom edge: clipped";
+  EXPECT_NEAR(shownBottom - shownTop, roomyBottom - roomyTop, 1);
+
+  EXPECT_GE(list->rowHeight(0), list->fontMetrics().height());
+  const int before = list->rowHeight(0);
   QFont larger = list->font();
   larger.setPointSize(larger.pointSize() * 2);
   list->setFont(larger);
-  EXPECT_EQ(list->rowHeight(150), QFontMetrics(larger).height());
+  EXPECT_GE(list->rowHeight(150), QFontMetrics(larger).height());
+  EXPECT_GT(list->rowHeight(150), before);
   EXPECT_FALSE(list->verticalHeader()->isVisible());
 }
 

@@ -5,11 +5,13 @@
 
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QStyle>
 #include <algorithm>
 #include <cstdio>
 
 #include "fixtures/ScratchMount.h"
 #include "frmMainFixture.h"
+#include "platform/qt/Twips.h"
 
 namespace frmmaintest {
 namespace {
@@ -44,6 +46,21 @@ TEST_F(frmMainSortingLargeSizes, SizesOfSeventeenDigitsAndMoreSortAsNumbers) {
   const std::vector<std::string> before = Sizes();
 
   QHeaderView* header = window->ListView1->header();
+  // Every size is shown whole: the column grew to its longest text when the add ended, and
+  // the path column took what the others leave of the list's width.
+  const int margin = window->ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+  for (const std::string& size : before) {
+    EXPECT_LE(window->ListView1->fontMetrics().horizontalAdvance(QString::fromStdString(size)),
+              header->sectionSize(1) - 2 * margin)
+        << size;
+  }
+  EXPECT_GT(header->sectionSize(1), platform::TwipsToPixels(1440));
+  EXPECT_EQ(
+      header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+      std::max(window->ListView1->viewport()->width(),
+               header->sectionSize(0) + header->sectionSize(1) + platform::TwipsToPixels(3500)));
+  EXPECT_FALSE(header->isSortIndicatorShown());
+
   auto clickSizeColumn = [&] {
     const QPoint point(header->sectionViewportPosition(1) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, point);
@@ -52,11 +69,15 @@ TEST_F(frmMainSortingLargeSizes, SizesOfSeventeenDigitsAndMoreSortAsNumbers) {
                                               tree.Path("disk/top/p9"), tree.Path("disk/top/e8"),
                                               tree.Path("disk/top")};
   clickSizeColumn();
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
   EXPECT_EQ(Keys(), ascending);
   EXPECT_EQ(Sizes(),
             (std::vector<std::string>{"900", "9,007,199,254,740,992", "10,133,099,161,583,616",
                                       "9,223,372,036,854,775,808", "9,242,512,335,271,100,416"}));
   clickSizeColumn();
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
   EXPECT_EQ(Keys(), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 
   // The sizes read as before, grouped: only their order changed.
@@ -65,6 +86,13 @@ TEST_F(frmMainSortingLargeSizes, SizesOfSeventeenDigitsAndMoreSortAsNumbers) {
   std::sort(sortedBefore.begin(), sortedBefore.end());
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, sortedBefore);
+
+  // A width the user gives a column stays, through the next add too.
+  header->resizeSection(1, 60);
+  header->resizeSection(2, 90);
+  PickAndAdd(tree.Path("disk/top"));
+  EXPECT_EQ(header->sectionSize(1), 60);
+  EXPECT_EQ(header->sectionSize(2), 90);
 }
 
 }  // namespace

@@ -130,10 +130,11 @@ class frmMain : public QMainWindow {
   QAction* mn_pop_allselect = nullptr;
 
   // --- State ---
-  std::unique_ptr<engine::FolderView> flv;  // the one engine, bound to ListView1
-  double FolderCount = 0.0;                 // the count panel 1 shows
-  int ProgressDelayMs = 500;                // how long an add runs before ProgressBar1 shows
-  frmOptions* OptionsForm = nullptr;        // the one options dialog, hidden until shown
+  std::unique_ptr<engine::FolderView> flv;       // the one engine, bound to ListView1
+  double FolderCount = 0.0;                      // the count panel 1 shows
+  int ProgressDelayMs = 500;                     // how long an add runs before ProgressBar1 shows
+  static constexpr int kSizeColumnTwips = 1440;  // the size column's designed width
+  frmOptions* OptionsForm = nullptr;             // the one options dialog, hidden until shown
   // The settings store over OptionsForm's controls: the settings map the adds read, the
   // folder picker, opening folders.
   std::unique_ptr<settings::QtMyMdl> myMdl;

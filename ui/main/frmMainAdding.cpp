@@ -38,7 +38,9 @@
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
 #include "platform/list/ListView.h"
+#include "platform/qt/ListViewWidget.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/Twips.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Reasons.h"
 #include "settings/qt/QtMyMdl.h"
@@ -148,6 +150,8 @@ void frmMain::EndAdding() {
   ProgressBar1->setToolTip(QString());
   repaints_.reset();  // shows the last entries and paints the window as the add leaves it
   adding_ = false;
+  // Every size shown whole (the root of a large disk has 15 characters and more).
+  ListView1->FitColumnToTexts(1, platform::TwipsToPixels(kSizeColumnTwips));
 }
 
 bool frmMain::ProgressDue() const {

@@ -125,13 +125,15 @@ void frmMain::SetupControls() {
     Qt::Alignment alignment;
   } columns[3] = {
       {"フォルダ名", 2400, Qt::AlignLeft},
-      {"サイズ(ﾊﾞｲﾄ)", 1440, Qt::AlignRight},
+      {"サイズ(ﾊﾞｲﾄ)", kSizeColumnTwips, Qt::AlignRight},
       {"フォルダの場所", 3500, Qt::AlignLeft},
   };
   for (int i = 0; i < 3; ++i) {
     ListView1->SetColumn(i, QString::fromUtf8(columns[i].header), columns[i].alignment,
                          TwipsToPixels(columns[i].widthTwips));
   }
+  // The path takes what the name and the size leave of the list's width.
+  ListView1->SetFillColumn(2, TwipsToPixels(columns[2].widthTwips));
 
   // Placed in client-area coordinates over the status bar, where the central widget ends.
   clientArea_ = new ClientArea(*this);

@@ -10,7 +10,12 @@
 
 namespace ui {
 
-void frmMain::SortByColumn(int column) { platform::SortByColumnClick(ListItems(), column); }
+void frmMain::SortByColumn(int column) {
+  platform::SortByColumnClick(ListItems(), column);
+  ListView1->ShowSortIndicator(ListItems().SortKey(), ListItems().SortOrder() == 0
+                                                          ? Qt::AscendingOrder
+                                                          : Qt::DescendingOrder);
+}
 
 // Every failure is passed over: with no selected entry nothing happens, and the file
 // manager's own failures are not the program's to report.
