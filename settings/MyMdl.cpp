@@ -11,6 +11,7 @@
 #include "settings/FolderListBox.h"
 #include "settings/TextBox.h"
 #include "settings/UnitBox.h"
+#include "settings/WindowState.h"
 
 namespace settings {
 
@@ -97,6 +98,18 @@ void MyMdl::LoadSettings() {
 }
 
 void MyMdl::SaveSettings() { Save(); }
+
+void MyMdl::KeepRecords(const std::vector<SettingsRecord>& records) {
+  if (records.empty()) return;
+  try {
+    const std::optional<std::string> bytes = platform::ReadFileIfExists(path_);
+    if (!bytes) return;
+    if (const std::optional<std::string> changed = WithRecords(*bytes, records))
+      platform::ReplaceFileContents(path_, *changed);
+  } catch (const platform::FsError& error) {
+    if (onFailure_) onFailure_({SettingsFileFailure::Operation::kWrite, path_, error.Reason()});
+  }
+}
 
 bool MyMdl::Save() { return Write(ValuesOfControls()); }
 

@@ -92,6 +92,11 @@ class MyMdl {
   // last save, in registry order. The same object for the store's whole life.
   const engine::Settings& Settings() const { return settings_; }
   const settings::OptionControls& OptionControls() const { return optionControls_; }
+
+  // Puts the records (the window's state, after the option records) into the file as it is
+  // on disk now, leaving its other bytes alone; writes nothing when the file is missing or
+  // holds no record the store can read. A failure is told to the failure sink.
+  void KeepRecords(const std::vector<SettingsRecord>& records);
   const std::string& SettingsFilePath() const { return path_; }
   void SetFailureSink(FailureSink onFailure) { onFailure_ = std::move(onFailure); }
 

@@ -475,6 +475,13 @@ void ListViewWidget::ResizeColumn(int column, int width) {
 
 bool ListViewWidget::SizedByUser(int column) const { return (sizedByUser_ >> column) & 1u; }
 
+void ListViewWidget::SetUserWidth(int column, int width) {
+  if (column < 0 || column >= ListViewModel::kColumnCount || width <= 0) return;
+  ResizeColumn(column, width);
+  sizedByUser_ |= 1u << column;
+  Fill();
+}
+
 void ListViewWidget::FitColumnToTexts(int column, int minimumWidth) {
   const ListView* store = model_->Store();
   if (store == nullptr || column < 0 || column >= ListViewModel::kColumnCount ||

@@ -54,6 +54,8 @@ class ListViewWidget : public QTableView {
   void ShowSortIndicator(int column, Qt::SortOrder order);
   // Whether the user has dragged the 0-based column's edge.
   bool SizedByUser(int column) const;
+  // A width the user chose (in an earlier run): set, and kept as the user's.
+  void SetUserWidth(int column, int width);
 
   // Ctrl+A and callers: every entry of the store selected, in one notification.
   void selectAll() override;

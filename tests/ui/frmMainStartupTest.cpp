@@ -4,9 +4,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include "frmMainFixture.h"
@@ -95,6 +97,38 @@ TEST_F(frmMainStartup, ClosingTheWindowEndsTheEventLoopAndSavesNothing) {
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsFile))) << "something was saved";
   EXPECT_FALSE(before.isEmpty());
+}
+
+// The window's size and place and the columns the user sized are kept after the option
+// records when the program ends, and the next start shows them again; a run that changed
+// nothing writes nothing.
+TEST_F(frmMainStartup, TheWindowAsTheUserLeftItComesBackNextTime) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const QByteArray firstRun = ReadAll(settingsFile);
+  window->resize(700, 520);
+  QHeaderView* header = window->ListView1->header();
+  header->resizeSection(0, 200);  // as the user's drag does
+  const int sizeColumn = header->sectionSize(1);
+  window->close();
+  const QByteArray kept = ReadAll(settingsFile);
+  EXPECT_TRUE(kept.startsWith(firstRun)) << "the option records stay as they were";
+  const QByteArray added = kept.mid(firstRun.size());
+  EXPECT_TRUE(added.startsWith("\"window_rect\",\"")) << added.toStdString();
+  EXPECT_TRUE(added.endsWith(",700,520\"\r\n\"column_width\",\"200,0,0\"\r\n"))
+      << added.toStdString();
+
+  window = std::make_unique<ui::frmMain>(QString::fromStdString(settingsFile));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  EXPECT_EQ(window->size(), QSize(700, 520));
+  header = window->ListView1->header();
+  EXPECT_EQ(header->sectionSize(0), 200);
+  EXPECT_TRUE(window->ListView1->SizedByUser(0));
+  EXPECT_EQ(header->sectionSize(1), sizeColumn);
+  EXPECT_FALSE(window->ListView1->SizedByUser(1));
+  window->close();
+  EXPECT_EQ(ReadAll(settingsFile), kept) << "nothing changed, nothing written";
 }
 
 // The add modes are one stop of the Tab order, entered on the selected mode, as on Windows.

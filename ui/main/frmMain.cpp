@@ -3,8 +3,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
 
 #include "engine/FolderView.h"
 #include "platform/FileSystem.h"
@@ -12,6 +17,7 @@
 #include "platform/qt/ListViewWidget.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
+#include "settings/WindowState.h"
 #include "settings/qt/QtMyMdl.h"
 #include "settings/qt/SettingsFailureMessage.h"
 #include "ui/ProgramIcon.h"
@@ -70,6 +76,55 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   // The client area as designed; a menu bar, once there is one, comes on top of it.
   const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
   resize(TwipsToPixels(7635), TwipsToPixels(6780) + menuHeight);
+  RestoreWindowState();
+}
+
+// The window as the user left it last time, kept on the screens there are now: a place off
+// every screen (one unplugged since) is not taken, a size larger than the screen is cut to it.
+void frmMain::RestoreWindowState() {
+  const settings::WindowState state = settings::ReadWindowState(myMdl->Settings());
+  if (state.columns) {
+    for (int c = 0; c < 3; ++c) ListView1->SetUserWidth(c, (*state.columns)[c]);
+  }
+  if (!state.rect) return;
+  const auto [x, y, width, height] = *state.rect;
+  QRect frame(x, y, width, height);
+  const QScreen* screen = nullptr;
+  for (const QScreen* candidate : QGuiApplication::screens()) {
+    const QRect shared = candidate->availableGeometry().intersected(frame);
+    if (shared.width() >= 100 && shared.height() >= 50) screen = candidate;
+  }
+  const QScreen* sizing = screen != nullptr ? screen : QGuiApplication::primaryScreen();
+  if (sizing != nullptr) {
+    const QSize room = sizing->availableGeometry().size();
+    resize(std::min(width, room.width()), std::min(height, room.height()));
+  }
+  if (screen != nullptr) move(x, y);
+}
+
+// Kept only when the user changed something since the window was placed: a run in which the
+// window was left as it came writes nothing.
+void frmMain::KeepWindowState() {
+  settings::WindowState state;
+  if (placedGeometry_ && QRect(pos(), size()) != *placedGeometry_) {
+    state.rect = {x(), y(), width(), height()};
+  }
+  std::array<int, 3> widths{};
+  bool sized = false;
+  for (int c = 0; c < 3; ++c) {
+    if (!ListView1->SizedByUser(c)) continue;
+    widths[static_cast<std::size_t>(c)] = ListView1->header()->sectionSize(c);
+    sized = true;
+  }
+  if (sized) state.columns = widths;
+  myMdl->KeepRecords(settings::WindowStateRecords(state));
+}
+
+bool frmMain::event(QEvent* event) {
+  // Placed and framed by the window manager by the time the window is first activated.
+  if (event->type() == QEvent::WindowActivate && !placedGeometry_)
+    placedGeometry_ = QRect(pos(), size());
+  return QMainWindow::event(event);
 }
 
 frmMain::~frmMain() {
@@ -84,10 +139,11 @@ frmMain::~frmMain() {
 
 platform::ListView& frmMain::ListItems() const { return *listStore_; }
 
-// The program ends at once: no question, nothing saved, every dialog instance goes with the
-// window. A running add is asked to stop and yields no more; the event loop ends as soon as
-// control returns to it.
+// The program ends at once: no question, every dialog instance goes with the window; of the
+// settings, only how the user left the window is kept (KeepWindowState). A running add is
+// asked to stop and yields no more; the event loop ends as soon as control returns to it.
 void frmMain::EndProgram() {
+  if (!ending_) KeepWindowState();
   ending_ = true;
   if (flv != nullptr) flv->AddStop();
   hide();

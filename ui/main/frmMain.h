@@ -22,11 +22,13 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/dialogs/DialogPrompts.h"
@@ -134,7 +136,12 @@ class frmMain : public QMainWindow {
   double FolderCount = 0.0;                      // the count panel 1 shows
   int ProgressDelayMs = 500;                     // how long an add runs before ProgressBar1 shows
   static constexpr int kSizeColumnTwips = 1440;  // the size column's designed width
-  frmOptions* OptionsForm = nullptr;             // the one options dialog, hidden until shown
+  // The frame's place and size once the window was first shown and placed: what the user
+  // changes from there is kept for the next run.
+  std::optional<QRect> placedGeometry_;
+  void RestoreWindowState();
+  void KeepWindowState();
+  frmOptions* OptionsForm = nullptr;  // the one options dialog, hidden until shown
   // The settings store over OptionsForm's controls: the settings map the adds read, the
   // folder picker, opening folders.
   std::unique_ptr<settings::QtMyMdl> myMdl;
@@ -198,6 +205,7 @@ class frmMain : public QMainWindow {
   // The list's own keys: Delete, Shift+Delete and Ctrl+C (frmMainCommands.cpp).
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // frmMainSetup.cpp
