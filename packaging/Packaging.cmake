@@ -13,7 +13,8 @@
 # ID is the application id, the one name the desktop entry, the icon, the metainfo file and
 # the running program (its desktop file name) share.
 set(QUILLMO_APP_ID "org.quillmo.Quillmo")
-target_compile_definitions(quillmo PRIVATE QUILLMO_APP_ID="${QUILLMO_APP_ID}")
+# The program and its Qt half (the folder opener tells its own desktop entry by it).
+target_compile_definitions(quillmo_ui PUBLIC QUILLMO_APP_ID="${QUILLMO_APP_ID}")
 
 if(WIN32)
   # A Windows program keeps its help file beside itself.

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/FakeDesktop.h"
 #include "frmMainFixture.h"
 #include "platform/qt/QtText.h"
 #include "ui/dialogs/frmAbout.h"
@@ -266,21 +268,32 @@ class UrlCatcher : public QObject {
 
 TEST_F(frmMainCommands, PopUpOpenItemOpensTheSelectedFolder) {
   ListThreeSelectA();
-  UrlCatcher catcher;
+  fixtures::FakeDesktop desktop;
+  desktop.InstallApp(QStringLiteral("files.desktop"), QStringLiteral("FileManager;"),
+                     QStringLiteral("inode/directory;"));
   window->mn_pop_open->trigger();
-  ASSERT_EQ(catcher.urls.size(), 1u);
-  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(tree.Path("top/a"))));
+  EXPECT_EQ(desktop.Started(QStringLiteral("files.desktop")),
+            QStringList{QUrl::fromLocalFile(QString::fromStdString(tree.Path("top/a")))
+                            .toString(QUrl::FullyEncoded)});
 }
 
 // The help file is looked up beside the program: for this test, the test program. No other
 // test puts a readme.txt there.
-TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndNothingWithoutIt) {
+TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndSaysSoWithoutIt) {
   const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/readme.txt");
   ASSERT_FALSE(QFileInfo::exists(readme)) << "left over: " << readme.toStdString();
   UrlCatcher catcher;
 
+  QString text;
+  fixtures::AnswerNextModal([&](QWidget* dialog) {
+    text = fixtures::MessageBoxText(dialog);
+    fixtures::PressButton(dialog, QMessageBox::Ok);
+  });
   window->mn_help->trigger();
   EXPECT_TRUE(catcher.urls.empty()) << "opened a missing read-me file";
+  EXPECT_EQ(text, QStringLiteral("ヘルプファイル「") +
+                      platform::ToQtIsolated(platform::FromQt(readme)) +
+                      QStringLiteral("」を開けません。ファイルがありません。"));
 
   {
     QFile file(readme);
@@ -300,6 +313,31 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndNothingWithoutIt) {
 
 // An installed program (prefix/bin/quillmo) finds its help in prefix/share/quillmo; a file
 // beside the program comes first.
+// Without xdg-utils nothing could show the file: the message says so instead of a line on
+// standard error.
+TEST_F(frmMainCommands, HelpWithoutXdgUtilsSaysWhy) {
+  const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/readme.txt");
+  {
+    QFile file(readme);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Quillmo\n");
+  }
+  fixtures::FakeDesktop desktop;
+  desktop.RemoveXdgUtils();
+  QString text;
+  fixtures::AnswerNextModal([&](QWidget* dialog) {
+    text = fixtures::MessageBoxText(dialog);
+    fixtures::PressButton(dialog, QMessageBox::Ok);
+  });
+  window->mn_help->trigger();
+  QFile::remove(readme);
+  EXPECT_TRUE(text.contains(platform::ToQtIsolated(platform::FromQt(readme))))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("xdg-utils がインストールされていない")))
+      << text.toStdString();
+  EXPECT_TRUE(desktop.NothingStarted());
+}
+
 TEST(HelpFile, BesideTheProgramFirstThenTheInstalledDataFolder) {
   fixtures::TempTree tree;
   const QString bin = platform::ToQt(tree.Dir("usr/bin"));
