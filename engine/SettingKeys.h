@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of the admission filters' settings, in the order of their records in quillmo.ini
 // (the order the options dialog registers its controls in). The names are the file's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One option control of the options dialog, as the settings store sees it: something that
 // carries a tag (the settings key it is filed under) and holds one setting. The four kinds

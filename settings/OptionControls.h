@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry of option controls: each control filed under its tag, in the order of
 // registration, which is also the order of the records in quillmo.ini. Keys are unique and

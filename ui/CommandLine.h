@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line:  quillmo [-h|--help] [-v|--version] [FOLDER...]
 // Every FOLDER is added once the window has opened, as a drop of it would be; this is what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One application's desktop entry (a freedesktop.org .desktop file), read far enough to start
 // it on a folder or a file: its program line (Exec), the media types it handles, its categories.

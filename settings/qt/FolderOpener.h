@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens a folder in the desktop's file manager, and never in Quillmo. Quillmo's own desktop
 // entry declares inode/directory (for "Open with Quillmo"), so on some desktops it becomes the

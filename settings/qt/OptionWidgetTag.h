@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tag of an option widget: its dynamic property "Tag", set by the options dialog.
 #include <QVariant>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog's nine option widgets, as the settings store takes them: the dialog
 // (ui::frmOptions) implements this, and QtMyMdl::RegisterOptionControls wraps each widget in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings store with its Qt half: MyMdl over the real widgets of the options dialog,
 // the shell services (the folder picker, opening a folder in the file manager) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's own system information tool, started by the about dialog's ｼｽﾃﾑ情報 button:
 // the tool of the desktop the user runs (XDG_CURRENT_DESKTOP) first, then any other desktop's,

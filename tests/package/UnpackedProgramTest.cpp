@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unpacked Debian package: its program run from the unpacked root as an installed
 // program is, offscreen, with a probe plugin reporting what its window shows
 // (probe/QuillmoProbe.cpp); its icon files against the program's own drawing.
@@ -103,8 +104,8 @@ class Weston {
  public:
   Weston() {
     runtime_.setAutoRemove(true);
-    QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime_.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -163,16 +164,16 @@ TEST(UnpackedProgram, RunsOnWaylandAndAddsTheFolderGiven) {
   tree.Dir("写真/x");
   ProgramRun run;
   RunProbed(run, QStringLiteral("list"),
-            {platform::ToQt(tree.Path("写真")), platform::ToQt(tree.Path("missing"))},
-            QString(), weston.Client());
+            {platform::ToQt(tree.Path("写真")), platform::ToQt(tree.Path("missing"))}, QString(),
+            weston.Client());
   EXPECT_EQ(run.seen.value(QStringLiteral("platform")).toString(), QStringLiteral("wayland"))
       << run.output.toStdString();
   QStringList paths;
   for (const auto& path : run.seen.value(QStringLiteral("paths")).toArray()) {
     paths << path.toString();
   }
-  EXPECT_EQ(paths, (QStringList{platform::ToQt(tree.Path("写真")),
-                                platform::ToQt(tree.Path("写真/x"))}));
+  EXPECT_EQ(paths,
+            (QStringList{platform::ToQt(tree.Path("写真")), platform::ToQt(tree.Path("写真/x"))}));
 }
 
 // Root can write to the unpacked bin folder, yet the installed program keeps its settings

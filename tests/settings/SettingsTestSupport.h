@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the settings tests: the first-run file, reading and writing files whole, and
 // reading values out of the settings map.

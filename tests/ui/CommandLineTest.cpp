@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what each form of it asks for, and the real program answering --help,
 // --version and a wrong option without any display to connect to.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about dialog on the offscreen platform: its texts, closing by Enter and Escape, and the
 // system information button with a stand-in tool first on PATH and with none that can start.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands, through the real buttons and menu items: what each one does to
 // the list and to the disk, the dialogs they open, help, exit, and the commands refused while
 // an add runs.

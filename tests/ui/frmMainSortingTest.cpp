@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the list by column clicks, and opening the selected folder by a double click.
 #include <QHeaderView>
 #include <QRadioButton>

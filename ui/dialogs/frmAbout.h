@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about dialog: the program's icon, title and version, and a button that starts the
 // system's information tool.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog's controls: their names, captions, tags, designed places (in twips),
 // fonts and the keyboard focus order. The reactions are in frmOptions.cpp.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: the action buttons Command3..Command6, the menu bar with its four
 // menus and the list's pop-up menu, and what they open (the options and about dialogs, the
 // help file). Every command calls one engine operation, one reaction of the window or one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quillmo: gathers folders into a list and tidies them up.
 #include <QApplication>
 #include <QGuiApplication>

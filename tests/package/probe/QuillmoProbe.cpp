@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A look inside the real program, for the tests of the unpacked package. Qt loads it into
 // the program as a generic plugin (QT_PLUGIN_PATH=<dir above generic/>,
 // QT_QPA_GENERIC_PLUGINS=quillmoprobe), so the program under test is the installed binary

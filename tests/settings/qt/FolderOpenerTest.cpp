@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a folder in the file manager: which of the desktop's ways is taken, on a desktop of
 // the test's own (a private session bus, stand-in programs, desktop entries), and that Quillmo
 // is never started on the folder, even where it is the default folder handler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder picker, driven under the offscreen platform through Qt's own folder dialog
 // (opening a folder in the file manager: FolderOpenerTest.cpp).
 #include <gtest/gtest.h>
