@@ -302,9 +302,28 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndSaysSoWithoutIt) {
     file.write("Quillmo\n");
   }
   window->mn_help->trigger();
-  QFile::remove(readme);
   ASSERT_EQ(catcher.urls.size(), 1u);
   EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(readme));
+
+  // Without xdg-utils nothing could show the file: the message says so instead of a line on
+  // standard error.
+  {
+    fixtures::FakeDesktop desktop;
+    desktop.RemoveXdgUtils();
+    fixtures::AnswerNextModal([&](QWidget* dialog) {
+      text = fixtures::MessageBoxText(dialog);
+      fixtures::PressButton(dialog, QMessageBox::Ok);
+    });
+    text.clear();
+    window->mn_help->trigger();
+    EXPECT_TRUE(text.contains(platform::ToQtIsolated(platform::FromQt(readme))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("xdg-utils がインストールされていない")))
+        << text.toStdString();
+    EXPECT_TRUE(desktop.NothingStarted());
+  }
+  QFile::remove(readme);
+  EXPECT_EQ(catcher.urls.size(), 1u);
 
   // A folder given with a trailing separator (the root) does not double it.
   EXPECT_EQ(ui::frmMain::ReadmePath(QStringLiteral("/")), QStringLiteral("/readme.txt"));
@@ -314,31 +333,6 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndSaysSoWithoutIt) {
 
 // An installed program (prefix/bin/quillmo) finds its help in prefix/share/quillmo; a file
 // beside the program comes first.
-// Without xdg-utils nothing could show the file: the message says so instead of a line on
-// standard error.
-TEST_F(frmMainCommands, HelpWithoutXdgUtilsSaysWhy) {
-  const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/readme.txt");
-  {
-    QFile file(readme);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Quillmo\n");
-  }
-  fixtures::FakeDesktop desktop;
-  desktop.RemoveXdgUtils();
-  QString text;
-  fixtures::AnswerNextModal([&](QWidget* dialog) {
-    text = fixtures::MessageBoxText(dialog);
-    fixtures::PressButton(dialog, QMessageBox::Ok);
-  });
-  window->mn_help->trigger();
-  QFile::remove(readme);
-  EXPECT_TRUE(text.contains(platform::ToQtIsolated(platform::FromQt(readme))))
-      << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("xdg-utils がインストールされていない")))
-      << text.toStdString();
-  EXPECT_TRUE(desktop.NothingStarted());
-}
-
 TEST(HelpFile, BesideTheProgramFirstThenTheInstalledDataFolder) {
   fixtures::TempTree tree;
   const QString bin = platform::ToQt(tree.Dir("usr/bin"));
