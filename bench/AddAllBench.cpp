@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_add: one add operation as the window runs it, without the window.
 //
 //   quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_delete: deleting many selected entries from disk, against deleting the same
 // folders through their top entry alone.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_list: how the folder list's item store grows with its length.
 //
 //   quillmo_bench_list [MAX]     (default 1000000)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_listview: the folder list on screen (the Qt report view over the item store)
 // as the list grows to a million entries, on the offscreen platform unless a display is set.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_settings: how long the settings store takes to load a settings file of many
 // records, and how that time grows with their number.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_trash: moving many selected entries to the trash, each checked to be the folder
 // that was listed, against `gio trash` moving the same folders.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_tree: writes one of the benchmark trees, the same every time.
 //
 //   quillmo_bench_tree wide DIR   ~20,000 folders, ~200,000 files, depth 4

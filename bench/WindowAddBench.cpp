@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_window: the real main window adding a whole subtree by a drop, as a user
 // does it, on the display the environment names (bench/run.sh starts an Xvfb for it).
 //

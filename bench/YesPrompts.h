@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's dialogs answered as a user deleting a whole tree answers them: yes to the
 // confirmation and to every question about a protected folder. Failures are counted; the

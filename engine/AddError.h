@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The failure that ends an add operation of FolderView: a folder that cannot be read or that
 // vanished during the walk, or a filter setting that cannot be used (a size that is not a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's window onto the user while it deletes folders or changes their attributes.
 // FolderView shows its three dialogs through this interface and never sees a window itself:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding folders and drives to the list: the three modes and the walk.
 #include "engine/FolderView.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder list engine: the one object through which the main window gathers folders into
 // the folder list and works on it. It keeps no list of its own: every operation reads and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding and removing the hidden, read-only and system attributes of the folders of the
 // selected entries.
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting the folders of the selected entries from the disk: the confirmation, the questions
 // about read-only and system folders, the deletion walk and the clean-up walk.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The admission filters: the verdict on one folder, from the settings map read anew for it.
 #include <charconv>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selection and list maintenance: work on the list's entries that never touches the disk.
 #include "engine/FolderView.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the folders of the selected entries to the desktop's trash: the confirmation, the
 // move walk and the clean-up walk it shares with deletion.
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's own texts for the user, in Japanese, each written once: the notices of a
 // deletion or a move to the trash, the first lines of the failure report, and the messages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One setting of the admission filters: its key in quillmo.ini and in the settings map, its
 // kind, and the value a first run starts with. The table of them all is SettingKeys; whoever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of the admission filters' settings, in the order of their records in quillmo.ini.
 // It drives the settings store: the store registers one option control per row, in this

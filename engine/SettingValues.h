@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a setting's value, the same way wherever it is read: the engine judging a folder,
 // the settings store filling an option control. A value is a number or a text, whichever the

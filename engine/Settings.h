@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings map: an ordered map from key to value, keys matched without regard to letter
 // case, a value being a whole number or a text. The settings store (settings/) fills it and

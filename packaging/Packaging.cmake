@@ -7,13 +7,14 @@
 #     share/icons/hicolor/{scalable,NxN}/apps/ID.*      made from the program's own drawing
 #     share/metainfo/ID.metainfo.xml                    software centres
 #     share/man/man1/quillmo.1.gz, share/man/ja/man1/quillmo.1.gz
-#     share/doc/quillmo/{copyright,changelog.gz}
+#     share/doc/quillmo/{copyright,changelog.gz}           from debian/
 #   cpack (or ./dev package)               BUILD/package/quillmo_VERSION_ARCH.deb
 #
 # ID is the application id, the one name the desktop entry, the icon, the metainfo file and
 # the running program (its desktop file name) share.
 set(QUILLMO_APP_ID "org.quillmo.Quillmo")
-target_compile_definitions(quillmo PRIVATE QUILLMO_APP_ID="${QUILLMO_APP_ID}")
+# The program and its Qt half (the folder opener tells its own desktop entry by it).
+target_compile_definitions(quillmo_ui PUBLIC QUILLMO_APP_ID="${QUILLMO_APP_ID}")
 
 if(WIN32)
   # A Windows program keeps its help file beside itself.
@@ -26,8 +27,30 @@ include(GNUInstallDirs)
 set(QUILLMO_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(QUILLMO_PACKAGING_SRC ${PROJECT_SOURCE_DIR}/packaging)
 
-# Relocations resolved at start and then read-only, as Debian builds its programs.
-target_link_options(quillmo PRIVATE -Wl,-z,relro,-z,now)
+# Debian's hardening, as dpkg-buildflags gives it (fortified functions, the stack protector,
+# format checks; relocations resolved at start and then read-only), for every part of the
+# program. A Debian package build (debian/rules) passes the same flags itself, and they are
+# not added twice.
+find_program(QUILLMO_DPKG_BUILDFLAGS dpkg-buildflags)
+if(QUILLMO_DPKG_BUILDFLAGS AND NOT CMAKE_CXX_FLAGS MATCHES "-fstack-protector")
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+              ${QUILLMO_DPKG_BUILDFLAGS} --get ${kind}
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    # Optimisation, debugging information and source paths stay the build type's.
+    list(FILTER flags EXCLUDE REGEX "^-(O[0-9s]?|g[0-9]?|ffile-prefix-map=.*|fdebug-prefix-map=.*)$")
+    set(QUILLMO_HARDENING_${kind} ${flags})
+  endforeach()
+  foreach(target quillmo quillmo_ui quillmo_core)
+    target_compile_options(${target} PRIVATE ${QUILLMO_HARDENING_CPPFLAGS}
+                                             ${QUILLMO_HARDENING_CXXFLAGS})
+  endforeach()
+  target_link_options(quillmo PRIVATE ${QUILLMO_HARDENING_LDFLAGS})
+elseif(NOT QUILLMO_DPKG_BUILDFLAGS)
+  target_link_options(quillmo PRIVATE -Wl,-z,relro,-z,now)
+endif()
 install(TARGETS quillmo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/readme.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmo)
 
@@ -64,14 +87,14 @@ function(quillmo_gzip source output)
 endfunction()
 quillmo_gzip(${QUILLMO_PACKAGING_SRC}/quillmo.1 ${QUILLMO_PACKAGING_OUT}/man/quillmo.1.gz)
 quillmo_gzip(${QUILLMO_PACKAGING_SRC}/quillmo.ja.1 ${QUILLMO_PACKAGING_OUT}/man/ja/quillmo.1.gz)
-quillmo_gzip(${QUILLMO_PACKAGING_SRC}/changelog ${QUILLMO_PACKAGING_OUT}/changelog.gz)
+quillmo_gzip(${PROJECT_SOURCE_DIR}/debian/changelog ${QUILLMO_PACKAGING_OUT}/changelog.gz)
 add_custom_target(quillmo_docs ALL DEPENDS
   ${QUILLMO_PACKAGING_OUT}/man/quillmo.1.gz ${QUILLMO_PACKAGING_OUT}/man/ja/quillmo.1.gz
   ${QUILLMO_PACKAGING_OUT}/changelog.gz)
 file(MAKE_DIRECTORY ${QUILLMO_PACKAGING_OUT}/man/ja)
 install(FILES ${QUILLMO_PACKAGING_OUT}/man/quillmo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${QUILLMO_PACKAGING_OUT}/man/ja/quillmo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
-install(FILES ${QUILLMO_PACKAGING_SRC}/copyright ${QUILLMO_PACKAGING_OUT}/changelog.gz
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${QUILLMO_PACKAGING_OUT}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmo)
 
 # The Debian package.
@@ -103,7 +126,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Japanese text in the forms' faces, Hangul and emoji in folder names, opening folders and the
 # help file, and Qt's own texts (the folder picker, the message boxes' buttons) in Japanese.
+# qt6-wayland: on a Wayland session (Debian's default GNOME) the program runs on Wayland
+# itself, not through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "fonts-ipafont-gothic, fonts-noto-cjk, fonts-noto-color-emoji, xdg-utils, qt6-translations-l10n")
+  "fonts-ipafont-gothic, fonts-noto-cjk, fonts-noto-color-emoji, xdg-utils, qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

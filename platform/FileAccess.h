@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a small file whole and replacing one whole, atomically: the settings store's file
 // operations (quillmo.ini). platform/os/posix and platform/os/win32 each implement them.

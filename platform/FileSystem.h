@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-system service: existence tests, drives and folders. The engine and the settings
 // store reach the disk only through this interface; platform/os/posix and platform/os/win32 each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a folder was when it was listed: the file system's own name for it, which no rename,
 // move or link swapped in above it changes. On Linux the device and inode; on Windows the

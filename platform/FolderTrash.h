@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's trash, from which the user can take back what was moved there: on Linux the
 // freedesktop.org trash that the desktop's file manager shows, on Windows the Recycle Bin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A failed file-system operation: the path it concerned and the operating system's reason.
 // Thrown by every FileSystem operation that cannot give a true answer; callers that tell the

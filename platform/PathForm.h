@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lexical form of a path, as the edges of the program check it before a path goes any
 // further: a folder named by a drop, by the picker or by the excluded-folder setting must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory that holds the running program's executable, where quillmo.ini and
 // readme.txt live. Each platform asks its system (no command line, no environment).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A check box among the option controls. Its value: 0 unchecked, 1 checked, 2 grayed (which
 // only a settings file can bring; the user's clicks give 0 and 1).

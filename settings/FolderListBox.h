@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of excluded folders among the option controls: an ordered list of folder paths,
 // duplicates allowed. Its value is one text: every folder followed by "|".

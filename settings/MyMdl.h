@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings store: the registry of the options dialog's option controls, the settings map
 // that the engine reads, and quillmo.ini, which carries the settings from one run to the

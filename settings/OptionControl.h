@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One option control of the options dialog, as the settings store sees it: something that
 // holds one setting. Which setting is the store's business: it files each control under the

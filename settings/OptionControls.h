@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry of option controls: each control filed under its settings key, in the order of
 // registration (the key table's), which is also the order of the records in quillmo.ini. Keys

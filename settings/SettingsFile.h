@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte format of quillmo.ini: one record per line, "key",value ending in CR LF, a text
 // value in double quotes, a number in bare decimal digits. MyMdl turns its controls' values

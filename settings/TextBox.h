@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-line text box among the option controls (the size boxes, the name substrings).
 #include <string>

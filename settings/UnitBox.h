@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A unit box among the option controls: a drop-down list of "なし", "Byte", "KB", "MB".
 // Its index is the selection, 0 to 3, or -1 for no selection. SetIndex must notify the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A unit index or a check value read from the file: a whole number from low to high, or
 // nothing, so that the control keeps what it holds.

@@ -47,7 +47,7 @@ set(QUILLMO_LINUX_ONLY_TESTS
 file(GLOB QUILLMO_CORE_FIXTURE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/${QUILLMO_OS_FOLDER}/*.cpp)
-list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(ModalAnswer|TestMain)\\.cpp$")
+list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(FakeDesktop|ModalAnswer|TestMain)\\.cpp$")
 if(WIN32)
   list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(TempTree|NoPermissionOverride|PrivateMounts)\\.cpp$")
 endif()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon as the files a desktop looks for, from the same drawing the
 // program shows in its windows (ui/ProgramIcon.cpp):
 //   OUT/hicolor/scalable/apps/ID.svg and OUT/hicolor/NxN/apps/ID.png for the usual sizes.

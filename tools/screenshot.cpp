@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a picture of one X window (by its id, as xwininfo gives it), or of the whole screen
 // without one: used by the run command on a machine without a display, where Quillmo runs
 // on a virtual one and the user sees its window as a picture.

@@ -1,10 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/CommandLine.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QSet>
 
 namespace ui {
+
+namespace {
+
+// QApplication's own options that take a value in the next argument, and those that take
+// none; both are passed on to it untouched.
+const QSet<QString>& QtOptionsWithValue() {
+  static const QSet<QString> options{
+      QStringLiteral("-platform"),        QStringLiteral("-platformpluginpath"),
+      QStringLiteral("-platformtheme"),   QStringLiteral("-plugin"),
+      QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
+      QStringLiteral("-qwindowtitle"),    QStringLiteral("-display"),
+      QStringLiteral("-style"),           QStringLiteral("-stylesheet"),
+      QStringLiteral("-session")};
+  return options;
+}
+
+const QSet<QString>& QtOptionsAlone() {
+  static const QSet<QString> options{QStringLiteral("-reverse"), QStringLiteral("-widgetcount")};
+  return options;
+}
+
+}  // namespace
 
 QString ProgramVersion() {
   return QStringLiteral("%1.%2.%3")
@@ -13,26 +34,52 @@ QString ProgramVersion() {
       .arg(QUILLMO_VERSION_PATCH);
 }
 
-CommandLine ParseCommandLine(const QCoreApplication& app) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("フォルダをサイズと一緒にリストに集めて整理します。"));
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("使い方を表示して終了します。"));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("バージョンを表示して終了します。"));
-  parser.addOption(help);
-  parser.addOption(version);
-  parser.addPositionalArgument(
-      QStringLiteral("フォルダ"),
-      QStringLiteral(
-          "ウィンドウを開いたあと、リストにドロップしたときと同じように追加するフォルダ。"
-          "いくつでも指定できます。"),
-      QStringLiteral("[フォルダ...]"));
-  parser.process(app.arguments());  // an unknown option: message, status 1
-  if (parser.isSet(help)) parser.showHelp(0);
-  if (parser.isSet(version)) parser.showVersion();
-  return CommandLine{parser.positionalArguments()};
+// Written out rather than laid out by QCommandLineParser, which counts characters, not
+// terminal columns, and so runs Japanese lines far past the terminal's edge.
+QString HelpText() {
+  return QStringLiteral(
+      "使い方: quillmo [オプション]... [フォルダ]...\n"
+      "フォルダをサイズと一緒にリストに集めて整理します。\n"
+      "\n"
+      "オプション:\n"
+      "  -h, --help     使い方を表示して終了します。\n"
+      "  -v, --version  バージョンを表示して終了します。\n"
+      "\n"
+      "引数:\n"
+      "  フォルダ       ウィンドウを開いたあと、リストにドロップしたときと同じように\n"
+      "                 追加するフォルダ。いくつでも指定できます。\n");
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  CommandLine result;
+  bool optionsEnded = false;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    // A lone "-" is a name like any other; after "--" every argument is one.
+    if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-")) {
+      result.folders.append(argument);
+      continue;
+    }
+    if (argument == QStringLiteral("--")) {
+      optionsEnded = true;
+    } else if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help")) {
+      result.exitStatus = 0;
+      result.standardOutput = HelpText();
+      return result;
+    } else if (argument == QStringLiteral("-v") || argument == QStringLiteral("--version")) {
+      result.exitStatus = 0;
+      result.standardOutput = QStringLiteral("Quillmo ") + ProgramVersion() + QLatin1Char('\n');
+      return result;
+    } else if (QtOptionsWithValue().contains(argument) && i + 1 < arguments.size()) {
+      ++i;
+    } else if (!QtOptionsAlone().contains(argument)) {
+      result.exitStatus = 1;
+      result.standardError = QStringLiteral("quillmo: 不明なオプションです: ") + argument +
+                             QStringLiteral("\n使い方は quillmo --help で表示します。\n");
+      return result;
+    }
+  }
+  return result;
 }
 
 }  // namespace ui

@@ -1,25 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line:  quillmo [-h|--help] [-v|--version] [FOLDER...]
 // Every FOLDER is added once the window has opened, as a drop of it would be; this is what a
-// file manager's "Open with" runs. The usage and the option texts are Japanese; the option
-// names are the usual English ones.
+// file manager's "Open with" runs. The usage and the messages are Japanese; the option names
+// are the usual English ones.
+//
+// The command line is read before the application object exists, so --help, --version and a
+// wrong option need no display (a terminal without one, a build machine): main prints what the
+// answer says and ends with its status. Qt's own options (-platform NAME, -style NAME, ...)
+// are left for QApplication, which takes them out of argv itself.
 #include <QString>
 #include <QStringList>
-
-class QCoreApplication;
+#include <optional>
 
 namespace ui {
 
 struct CommandLine {
   QStringList folders;  // as given, in their order
+  // Set when the program ends here, without a window: its exit status (0 for --help and
+  // --version, 1 for a wrong option) and what goes to standard output and standard error.
+  std::optional<int> exitStatus;
+  QString standardOutput;
+  QString standardError;
 };
 
 // The program's version as the about dialog shows its number, e.g. "1.0.0".
 QString ProgramVersion();
 
-// Reads the application's arguments. --help and --version print to standard output and end
-// the program with status 0; an unknown option prints a message to standard error and ends
-// it with status 1.
-CommandLine ParseCommandLine(const QCoreApplication& app);
+// The usage as --help prints it: aligned, at most 80 terminal columns a line (a Japanese
+// character takes two).
+QString HelpText();
+
+// Reads the arguments, the program's name first, as main receives them.
+CommandLine ParseCommandLine(const QStringList& arguments);
 
 }  // namespace ui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame drawn as a classic etched rectangle, with its caption (if any) cut into the top
 // edge at the left. The caption takes half its height above the edge. The frame's contents

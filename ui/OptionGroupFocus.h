@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A group of option buttons as one stop of the keyboard's Tab order, as Windows keeps it:
 // Tab and Shift+Tab enter the group on its selected button and leave it at the next stop,

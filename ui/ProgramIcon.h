@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quillmo's icon, drawn in code so the program ships no image files: a manila folder with a
 // quill laid across it. The about dialog shows it; it also suits the windows' title bars

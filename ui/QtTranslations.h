@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts in Japanese: the folder picker's buttons and labels, the message boxes'
 // buttons, the text boxes' context menus. Qt ships them as qtbase_ja.qm (Debian's

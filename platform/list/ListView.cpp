@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder list's item store. See ListView.h for the contract; the notes here are about
 // keeping every operation cheap on very long lists and the observer's view consistent.
 #include "platform/list/ListView.h"

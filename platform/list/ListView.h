@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder list's item store: the list view control the engine works on. It holds the
 // items (unique key, text, two sub-items, selected state) in display order, with 1-based

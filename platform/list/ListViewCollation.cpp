@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text order of the folder list's sort (CompareListTexts).
 //
 // The rules, chosen to be simple and predictable for a Japanese user:

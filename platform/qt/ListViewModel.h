@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt face of the folder list's item store: a three-column table model (text, sub-item 1,
 // sub-item 2) that reads the store live and follows it as its observer. ListViewWidget

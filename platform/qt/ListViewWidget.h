@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder list on screen: a report view over a ListView store (the main window's
 // ListView1). It owns its ListViewModel and keeps the view's selection and current row in

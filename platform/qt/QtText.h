@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place where the core's UTF-8 std::string meets QString. Shared by the whole Qt
 // edge: the list view, the option-control adapters and shell services, the forms.

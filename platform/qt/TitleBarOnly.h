@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks the window manager to give a dialog a title bar and no minimise or maximise button,
 // beyond what the window's flags say. Called once by each dialog that has no minimise and

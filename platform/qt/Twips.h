@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit the forms are designed in: places and sizes are given in twips and converted here,
 // once, to logical pixels (15 twips a pixel at 96 dpi); Qt scales those for high-dpi screens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reasons the platform layer gives, in Japanese, each written once: what the operating
 // system answered (SystemErrorReason on Linux, the Windows error texts) and the refusals of the

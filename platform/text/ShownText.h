@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How folder names and paths leave the program: shown on screen, and copied for a shell.
 // The raw bytes stay everywhere else (keys, sorting, everything the engine does); only these

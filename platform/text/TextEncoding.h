@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion between UTF-8 (the program's strings) and code page 932 (the ANSI code page of
 // the Japanese Windows systems the settings file is written for). Neither direction ever

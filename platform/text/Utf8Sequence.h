@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shape of UTF-8 sequences, shared by the code page 932 converters of both platforms so
 // that both report malformed input the same way.

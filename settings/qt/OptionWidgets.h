@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog's option widgets, as the settings store takes them: one widget per row
 // of the key table (engine/SettingKeys.h), asked for by the row. The dialog (ui::frmOptions)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A check box option control over a QCheckBox of the options dialog: 0 unchecked,
 // 1 checked, 2 partially checked (grayed). Only a value read from the settings file makes the

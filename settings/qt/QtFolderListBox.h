@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The excluded-folder list option control over a QListWidget of the options dialog: one
 // item per folder path, in order. Created by QtMyMdl. An item shows its path with control

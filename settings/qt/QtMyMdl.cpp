@@ -1,18 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/qt/QtMyMdl.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QUrl>
 #include <QWidget>
 
 #include "platform/PathForm.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/qt/QtText.h"
+#include "settings/qt/FolderOpener.h"
 #include "settings/qt/QtCheckBox.h"
 #include "settings/qt/QtFolderListBox.h"
 #include "settings/qt/QtTextBox.h"
@@ -117,8 +118,14 @@ std::string QtMyMdl::BrowseForFolder(QWidget* owner) {
 
 void QtMyMdl::OpenInExplorer(QWidget* control, const std::string& path) {
   if (control != nullptr) control->setFocus(Qt::OtherFocusReason);
-  // The result is ignored: a folder deleted meanwhile, or no file manager, is no error of ours.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(platform::ToQt(path))));
+  // A folder deleted meanwhile is the file manager's to report; only no file manager is ours.
+  const FolderOpener::Result opened =
+      FolderOpener::Open(QDir::fromNativeSeparators(platform::ToQt(path)));
+  if (opened.way != FolderOpener::Way::kNone) return;
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"), opened.message, QMessageBox::Ok,
+                  control != nullptr ? control->window() : nullptr);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 }  // namespace settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings store with its Qt half: MyMdl over the real widgets of the options dialog,
 // the shell services (the folder picker, opening a folder in the file manager) and the
@@ -51,8 +52,9 @@ class QtMyMdl : public MyMdl {
   // when the user cancelled. It opens in the folder chosen last, else in the home folder.
   std::string BrowseForFolder(QWidget* owner);
 
-  // Gives control the keyboard focus, then opens the folder in the desktop's file manager.
-  // Every failure is ignored: nothing is reported, nothing else changes.
+  // Gives control the keyboard focus, then opens the folder in the desktop's file manager,
+  // never in Quillmo (FolderOpener.h); when no file manager can be found, a message modal to
+  // control's window says so, naming the folder.
   void OpenInExplorer(QWidget* control, const std::string& path);
 
  private:

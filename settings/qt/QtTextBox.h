@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text box option control over a QLineEdit of the options dialog. Created by QtMyMdl when
 // it registers the dialog's controls. A widget that is gone reads as empty.

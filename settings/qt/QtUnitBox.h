@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A unit box option control over a QComboBox of the options dialog. Setting the index goes
 // through QComboBox::setCurrentIndex, so currentIndexChanged reaches the dialog exactly as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message box that tells the user the settings file could not be read or written: it
 // names the file and the system's reason, and says how the program goes on. QtMyMdl shows it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding and removing the hidden, read-only and system attributes of the selected folders, on
 // real folders, checked through the permission bits and user.DOSATTRIB; and what happens to a
 // folder that refuses the change.

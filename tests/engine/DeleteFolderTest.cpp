@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting the selected folders from the disk: the confirmation, the questions about read-only
 // and system folders and their answers for all, the two walks, and what is refused. Real trees
 // on disk; the dialogs answered by ScriptedPrompts. On every platform the core builds for

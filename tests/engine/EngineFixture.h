@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine as the main window uses it: bound to the real list store, working on the real
 // file system over a temporary tree, with its events recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The admission filters, one table: a tree, the settings, the mode, and what gets listed (or
 // which setting ends the add).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine over a real tree on every platform the core builds for: the three add modes with
 // the sizes they list, a link to a folder left out of both, and deletion from the disk of a
 // folder with read-only content after the confirmation and the per-folder question.

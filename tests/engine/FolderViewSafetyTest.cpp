@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine at the edges that once lost or destroyed folders: paths that are no plain full
 // paths, paths longer than the system takes in one call, folders removed while an add runs,
 // entries that are links, drives that cannot tell their size. Real trees on disk.

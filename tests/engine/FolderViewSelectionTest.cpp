@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selection and list maintenance over five real folders: what stays, what is raised, what the
 // list view is asked for, and that the disk is never touched.
 #include <gtest/gtest.h>

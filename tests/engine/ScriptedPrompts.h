@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the engine's dialogs from a script, as the real forms would: the confirmation sets
 // YesNoFlg, the per-folder question calls the engine's setters as its buttons do, and the

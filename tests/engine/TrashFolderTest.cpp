@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the selected folders to the desktop's trash: the confirmation, the move of each
 // folder into the trash of its volume with the record the desktop restores it from, the
 // clean-up walk, and what is refused or fails. Real trees, the real trash of this desktop (a

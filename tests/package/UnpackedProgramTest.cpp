@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unpacked Debian package: its program run from the unpacked root as an installed
 // program is, offscreen, with a probe plugin reporting what its window shows
 // (probe/QuillmoProbe.cpp); its icon files against the program's own drawing.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -38,7 +40,8 @@ struct ProgramRun {
 };
 
 void RunProbed(ProgramRun& run, const QString& what, const QStringList& arguments,
-               const QString& workingDir = QString()) {
+               const QString& workingDir = QString(),
+               const QProcessEnvironment& changes = QProcessEnvironment()) {
   ASSERT_TRUE(QFileInfo(kProgram).isExecutable()) << "not unpacked: " << kProgram.toStdString();
   QTemporaryDir scratch;
   const QString out = scratch.filePath(QStringLiteral("seen.json"));
@@ -49,6 +52,7 @@ void RunProbed(ProgramRun& run, const QString& what, const QStringList& argument
   env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("quillmoprobe"));
   env.insert(QStringLiteral("QUILLMO_PROBE"), what);
   env.insert(QStringLiteral("QUILLMO_PROBE_OUT"), out);
+  for (const QString& name : changes.keys()) env.insert(name, changes.value(name));
   QProcess process;
   process.setProcessEnvironment(env);
   process.setProcessChannelMode(QProcess::MergedChannels);
@@ -92,6 +96,84 @@ TEST(UnpackedProgram, FoldersOnTheCommandLineAreAddedAndANonFolderIsNamed) {
       << message.toStdString();
   EXPECT_FALSE(message.contains(platform::ToQtIsolated(tree.Path("A")) + QLatin1Char(':')))
       << message.toStdString();
+}
+
+// A Wayland compositor of the test's own: weston's headless backend on a socket in a private
+// runtime folder, ended with the test.
+class Weston {
+ public:
+  Weston() {
+    runtime_.setAutoRemove(true);
+    QFile::setPermissions(runtime_.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("DISPLAY"));
+    weston_.setProcessEnvironment(env);
+    weston_.setProcessChannelMode(QProcess::MergedChannels);
+    // Weston 10 (Debian 12) names the backend by its module, later ones by a short name.
+    for (const QString& backend :
+         {QStringLiteral("headless-backend.so"), QStringLiteral("headless")}) {
+      weston_.start(QStringLiteral("weston"),
+                    {QStringLiteral("--backend=") + backend, QStringLiteral("--socket=") + kSocket,
+                     QStringLiteral("--idle-time=0")});
+      if (!weston_.waitForStarted(10000)) break;
+      QElapsedTimer clock;
+      clock.start();
+      while (!QFileInfo::exists(runtime_.filePath(kSocket)) && clock.elapsed() < 10000 &&
+             weston_.state() == QProcess::Running) {
+        weston_.waitForFinished(50);
+      }
+      if (weston_.state() == QProcess::Running && QFileInfo::exists(runtime_.filePath(kSocket))) {
+        return;
+      }
+      weston_.waitForFinished(1000);
+      log_ += weston_.readAll();
+    }
+  }
+  ~Weston() {
+    weston_.terminate();
+    if (!weston_.waitForFinished(5000)) weston_.kill();
+    weston_.waitForFinished();
+  }
+  bool Running() const { return weston_.state() == QProcess::Running; }
+  QString Log() const { return QString::fromLocal8Bit(log_); }
+  // What a program needs to run on it.
+  QProcessEnvironment Client() const {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    return env;
+  }
+
+ private:
+  const QString kSocket = QStringLiteral("quillmo-test");
+  QTemporaryDir runtime_;
+  QProcess weston_;
+  QByteArray log_;
+};
+
+// Debian's default desktop runs on Wayland: the installed program starts there (with the
+// recommended qt6-wayland), not through XWayland, and adds the folder it was given.
+TEST(UnpackedProgram, RunsOnWaylandAndAddsTheFolderGiven) {
+  Weston weston;
+  ASSERT_TRUE(weston.Running()) << "weston did not start: " << weston.Log().toStdString();
+  fixtures::TempTree tree;
+  tree.Dir("写真/x");
+  ProgramRun run;
+  RunProbed(run, QStringLiteral("list"),
+            {platform::ToQt(tree.Path("写真")), platform::ToQt(tree.Path("missing"))}, QString(),
+            weston.Client());
+  EXPECT_EQ(run.seen.value(QStringLiteral("platform")).toString(), QStringLiteral("wayland"))
+      << run.output.toStdString();
+  QStringList paths;
+  for (const auto& path : run.seen.value(QStringLiteral("paths")).toArray()) {
+    paths << path.toString();
+  }
+  EXPECT_EQ(paths,
+            (QStringList{platform::ToQt(tree.Path("写真")), platform::ToQt(tree.Path("写真/x"))}));
 }
 
 // Root can write to the unpacked bin folder, yet the installed program keeps its settings

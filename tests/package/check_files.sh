@@ -26,11 +26,21 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
   grep -q "$lib (>=" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-for p in fonts-ipafont-gothic fonts-noto-cjk xdg-utils qt6-translations-l10n; do
+for p in fonts-ipafont-gothic fonts-noto-cjk xdg-utils qt6-translations-l10n qt6-wayland; do
   grep -qw "$p" <<<"$recommends" || fail "Recommends lacks $p: $recommends"
 done
 
 program="$root/usr/bin/quillmo"
+# Debian's hardening: relocations read-only after start (relro, now), the stack protector and
+# fortified functions in the program.
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
+readelf -dW "$program" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "the program binds lazily"
+symbols="$(readelf --dyn-syms -W "$program")"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "the program has no stack protector"
+grep -Eq '__[a-z0-9_]+_chk(@|$| )' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
+  fail "the program uses no fortified functions"
+grep -q 'GNU General Public License' "$root/usr/share/doc/quillmo/copyright" ||
+  fail "the copyright file grants no licence"
 out="$(QT_QPA_PLATFORM=offscreen "$program" --version 2>/dev/null)"
 [ "$out" = "Quillmo $version" ] || fail "--version printed: $out"
 out="$(QT_QPA_PLATFORM=offscreen "$program" --help 2>/dev/null)"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the deletion tests look at afterwards: whether a name is still on the disk (links
 // themselves, never followed), and the failures a deletion returned, one per line, for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the file-system service must never do, whatever path or tree it is given: act on a
 // path that is not a plain full path, run out of stack or descriptors in a deep tree, lose a
 // folder whose path is longer than the system takes in one call, empty a folder it cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-system service over real trees, on every platform the core builds for: sums and
 // subfolders that leave links alone, forced deletion of read-only content, and trees deeper
 // than the old 260-character path limit. Links are made the way the platform's users meet

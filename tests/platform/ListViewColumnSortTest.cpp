@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A column click gives the order the four sorts of a click give one after the other (sorted
 // on by the old column, the sizes padded, the new column and the flipped direction set with
 // sorted on, sorted on again, the sizes grouped, sorted off), although it sorts only once:

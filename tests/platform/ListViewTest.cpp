@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder list's item store: keyed items, positions, removal, sorting with the list's text
 // order, selection and the notifications a view follows.
 #include "platform/list/ListView.h"

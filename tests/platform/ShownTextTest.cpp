@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shown and the shell-quoted forms of names: the characters that hide or reorder text
 // are written out, everything else stays as it is. That bash reads the quoted form back as
 // the same bytes is checked with a real bash, on the clipboard's text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizes and subfolders inside an add operation (a size cache scope), where the service sums
 // each subtree once on a pool of threads and answers later questions from what it kept: the
 // answers must be those of a fresh read outside any scope, on real trees.

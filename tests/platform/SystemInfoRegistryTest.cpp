@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry values behind the system information button, as the POSIX stand-in answers
 // them: the "PATH" value names an installed system information program found on PATH, every
 // other value is absent.

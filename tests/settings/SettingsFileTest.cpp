@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte format of quillmo.ini: what is written, and what a hand-edited or damaged file
 // reads as.
 #include <gtest/gtest.h>

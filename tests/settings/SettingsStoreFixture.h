@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the settings store's tests: small stand-in controls that count the changes the
 // store makes to them, and a store over quillmo.ini in a temporary folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the settings tests: the files a save writes, built from the key table, reading
 // and writing files whole, and reading values out of the settings map.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder names with control characters, a right-to-left override or bytes that are not UTF-8,
 // on real folders in the real window: the clipboard gets them in a form a real bash reads back
 // as the same bytes (and as file URLs), the list, the delete question and the failure report

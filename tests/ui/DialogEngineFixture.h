@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The delete and attribute dialogs as the program uses them: a real FolderView over a
 // temporary tree on the real file system, showing the real forms through ui::DialogPrompts.

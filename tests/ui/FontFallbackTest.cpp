@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design's faces draw with IPA Gothic; what IPA Gothic lacks (Hangul, emoji in a folder
 // name) is drawn with another installed font that has it, never as empty boxes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder list as a report view, although the widget is a table view underneath: Home and
 // End reach the first and last entry, Left and Right bring other columns into sight and keep
 // the entry, every row is as high as the list's font; and selecting the whole list over a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder list on screen, driven through the real widget on the offscreen platform: the
 // selection kept in step with the store both ways, the signals the main window handles, and
 // the model's contract while the store sorts and removes.

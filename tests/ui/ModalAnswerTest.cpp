@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared modal-dialog answering fixture: nested answers, and the watchdog that turns a
 // dialog left open into a failure instead of a hang.
 #include <gtest/gtest-spi.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder names, paths and reasons are shown as the text they are: a folder named "<i>ital" or
 // "<b>bad" must read as those characters, never as formatting, so that the user confirms
 // deleting the folder that is really there.

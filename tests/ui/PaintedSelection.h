@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the folder list shows as selected, read from its painted pixels: a row counts as
 // selected when most of the line through the middle of its leftmost cell in sight (text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about dialog on the offscreen platform: its texts, closing by Enter and Escape, and the
 // system information button with a stand-in tool first on PATH and with none that can start.
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fixtures/TempTree.h"
 #include "ui/dialogs/frmAbout.h"
@@ -158,6 +161,75 @@ TEST_F(frmAboutSysInfo, StartsTheToolAndStaysOpen) {
   EXPECT_FALSE(unexpected.Answered());
   EXPECT_TRUE(dialog.isVisible());
 }
+
+// The desktop's own tool comes first, opened on its page about the computer; another
+// desktop's, then a desktop-neutral one, where the user's desktop has none installed.
+struct DesktopCase {
+  const char* name;
+  const char* desktop;                 // XDG_CURRENT_DESKTOP
+  std::vector<const char*> installed;  // on PATH
+  const char* started;                 // the command line the tool received
+};
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.name; }
+
+class frmAboutDesktopTool : public frmAboutSysInfo,
+                            public ::testing::WithParamInterface<DesktopCase> {
+ protected:
+  void SetUp() override {
+    frmAboutSysInfo::SetUp();
+    const char* old = std::getenv("XDG_CURRENT_DESKTOP");
+    oldDesktop_ = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    setenv("XDG_CURRENT_DESKTOP", GetParam().desktop, 1);
+  }
+  void TearDown() override {
+    if (oldDesktop_) {
+      setenv("XDG_CURRENT_DESKTOP", oldDesktop_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CURRENT_DESKTOP");
+    }
+    frmAboutSysInfo::TearDown();
+  }
+  std::optional<std::string> oldDesktop_;
+};
+
+TEST_P(frmAboutDesktopTool, StartsTheDesktopsOwnTool) {
+  const std::string marker = tree_.Path("started");
+  for (const char* tool : GetParam().installed) {
+    WriteTool(tool, "#!/bin/sh\necho \"${0##*/}\" \"$@\" > '" + marker + "'\n");
+  }
+  frmAbout dialog;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QTest::mouseClick(dialog.cmdSysInfo, Qt::LeftButton);
+
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFileInfo::exists(QString::fromStdString(marker)) && clock.elapsed() < 10000) {
+    QTest::qWait(20);
+  }
+  QFile started(QString::fromStdString(marker));
+  ASSERT_TRUE(started.open(QIODevice::ReadOnly)) << "no tool was started";
+  EXPECT_EQ(started.readAll().trimmed().toStdString(), GetParam().started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, frmAboutDesktopTool,
+    ::testing::Values(DesktopCase{"Gnome",
+                                  "ubuntu:GNOME",
+                                  {"kinfocenter", "gnome-control-center", "hardinfo"},
+                                  "gnome-control-center info-overview"},
+                      DesktopCase{
+                          "Kde", "KDE", {"gnome-control-center", "kinfocenter"}, "kinfocenter"},
+                      DesktopCase{"Mate",
+                                  "MATE",
+                                  {"hardinfo", "mate-system-monitor"},
+                                  "mate-system-monitor --show-system-tab"},
+                      DesktopCase{"CinnamonWithAnotherDesktopsTool",
+                                  "X-Cinnamon",
+                                  {"xfce4-about", "cpu-x"},
+                                  "xfce4-about"},
+                      DesktopCase{"NeutralOnly", "LXQt", {"cpu-x", "hardinfo"}, "hardinfo"}),
+    [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
 
 struct UnavailableCase {
   const char* name;

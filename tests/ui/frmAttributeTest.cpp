@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attribute dialog on the offscreen platform: its look, the count line, OK with each
 // direction and ticks acting on real folders, キャンセル, Escape and a close request, Enter on
 // option buttons and check boxes, a fresh dialog every time, and the message of a failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question about a read-only or system folder on the offscreen platform: its texts and
 // look, its buttons, Enter, Tab, Escape and a close request, the beep of every showing, and
 // the answers as the engine acts on them over a real tree.

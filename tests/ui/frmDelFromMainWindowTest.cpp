@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's delete button: it asks through the real dialogs, over the window, deletes
 // the selected folders and shows the new entry count.
 #include <gtest/gtest.h>

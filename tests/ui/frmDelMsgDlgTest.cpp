@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delete confirmation on the offscreen platform: its look, the count line, what Enter,
 // Tab, Escape and a close request do, the beep of every showing, and the answer the engine
 // acts on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding folders from the main window: the running count and the progress path, stopping
 // with Esc, dropping, a failed add and the cancelled picker.
 #include <QMessageBox>

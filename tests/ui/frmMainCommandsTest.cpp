@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands, through the real buttons and menu items: what each one does to
 // the list and to the disk, the dialogs they open, help, exit, and the commands refused while
 // an add runs.
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/FakeDesktop.h"
 #include "frmMainFixture.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsTestSupport.h"
@@ -264,21 +267,32 @@ class UrlCatcher : public QObject {
 
 TEST_F(frmMainCommands, PopUpOpenItemOpensTheSelectedFolder) {
   ListThreeSelectA();
-  UrlCatcher catcher;
+  fixtures::FakeDesktop desktop;
+  desktop.InstallApp(QStringLiteral("files.desktop"), QStringLiteral("FileManager;"),
+                     QStringLiteral("inode/directory;"));
   window->mn_pop_open->trigger();
-  ASSERT_EQ(catcher.urls.size(), 1u);
-  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(tree.Path("top/a"))));
+  EXPECT_EQ(desktop.Started(QStringLiteral("files.desktop")),
+            QStringList{QUrl::fromLocalFile(QString::fromStdString(tree.Path("top/a")))
+                            .toString(QUrl::FullyEncoded)});
 }
 
 // The help file is looked up beside the program: for this test, the test program. No other
 // test puts a readme.txt there.
-TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndNothingWithoutIt) {
+TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndSaysSoWithoutIt) {
   const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/readme.txt");
   ASSERT_FALSE(QFileInfo::exists(readme)) << "left over: " << readme.toStdString();
   UrlCatcher catcher;
 
+  QString text;
+  fixtures::AnswerNextModal([&](QWidget* dialog) {
+    text = fixtures::MessageBoxText(dialog);
+    fixtures::PressButton(dialog, QMessageBox::Ok);
+  });
   window->mn_help->trigger();
   EXPECT_TRUE(catcher.urls.empty()) << "opened a missing read-me file";
+  EXPECT_EQ(text, QStringLiteral("ヘルプファイル「") +
+                      platform::ToQtIsolated(platform::FromQt(readme)) +
+                      QStringLiteral("」を開けません。ファイルがありません。"));
 
   {
     QFile file(readme);
@@ -286,9 +300,28 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndNothingWithoutIt) {
     file.write("Quillmo\n");
   }
   window->mn_help->trigger();
-  QFile::remove(readme);
   ASSERT_EQ(catcher.urls.size(), 1u);
   EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(readme));
+
+  // Without xdg-utils nothing could show the file: the message says so instead of a line on
+  // standard error.
+  {
+    fixtures::FakeDesktop desktop;
+    desktop.RemoveXdgUtils();
+    fixtures::AnswerNextModal([&](QWidget* dialog) {
+      text = fixtures::MessageBoxText(dialog);
+      fixtures::PressButton(dialog, QMessageBox::Ok);
+    });
+    text.clear();
+    window->mn_help->trigger();
+    EXPECT_TRUE(text.contains(platform::ToQtIsolated(platform::FromQt(readme))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("xdg-utils がインストールされていない")))
+        << text.toStdString();
+    EXPECT_TRUE(desktop.NothingStarted());
+  }
+  QFile::remove(readme);
+  EXPECT_EQ(catcher.urls.size(), 1u);
 
   // A folder given with a trailing separator (the root) does not double it.
   EXPECT_EQ(ui::frmMain::ReadmePath(QStringLiteral("/")), QStringLiteral("/readme.txt"));

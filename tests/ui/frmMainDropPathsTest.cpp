@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a drop may bring into the list: only absolute paths without "." or ".." components.
 // A relative file URL would name whatever the program's working directory is, not a folder
 // the user dragged; such a URL is passed over like a dropped file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window on the offscreen platform, with its settings file in a temporary
 // folder of its own and a second temporary tree for the folders it adds. Shared by the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu bar and the list's pop-up menu: their items and captions, the
 // enabling of the edit and tool menus as they open, and when the pop-up comes up.
 #include <QAction>

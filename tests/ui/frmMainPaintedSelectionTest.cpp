@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder list in the main window paints the store's selection: after select-all, a
 // click, a Ctrl-click, a Shift-click, a sort by a column and the removal of the selection,
 // the rows painted as selected are the entries the store holds as selected.

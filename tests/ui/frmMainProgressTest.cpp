@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window while an add runs: the progress bar (shown for a long add, a busy
 // indicator while sizes are summed, then the share of the folders walked, 100 at the end of
 // the walk, hidden after an add, a stop and a failure), and the list as the add leaves it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizes of 17 digits and more sort by their numbers too: the padded form of the size column's
 // sort holds 20 digits, as many as the largest 64-bit number. Sparse files on a scratch tmpfs
 // give real folders of 8 PiB, 9 PiB and 8 EiB without using the disk.

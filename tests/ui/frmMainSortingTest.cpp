@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the list by column clicks, and opening the selected folder by a double click.
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QUrl>
 
+#include "fixtures/FakeDesktop.h"
 #include "frmMainFixture.h"
 
 namespace frmmaintest {
@@ -63,39 +64,27 @@ TEST_F(frmMainSorting, AnEntryAddedAfterASortGoesToTheEnd) {
   EXPECT_EQ(Keys(), Names({"top/a", "top/m", "top", "top/x", "b"}));
 }
 
-// QDesktopServices hands file URLs to a registered handler on every platform.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  std::vector<QUrl> urls;
-
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
-
 TEST_F(frmMainSorting, DoubleClickOpensTheSelectedFolderAndFocusesTheList) {
-  UrlCatcher catcher;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+  fixtures::FakeDesktop desktop;
+  const QString files = QStringLiteral("files.desktop");
+  desktop.InstallApp(files, QStringLiteral("FileManager;"), QStringLiteral("inode/directory;"));
   window->Command1->setFocus();
   QWidget* rows = window->ListView1->viewport();
 
   // Nothing selected: nothing happens.
   const QPoint below(20, rows->height() - 5);
   QTest::mouseDClick(rows, Qt::LeftButton, Qt::NoModifier, below);
-  EXPECT_TRUE(catcher.urls.empty());
+  EXPECT_TRUE(desktop.NothingStarted());
 
   const QRect second = window->ListView1->visualRect(window->ListView1->model()->index(1, 0));
   QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, second.center());
   QTest::mouseDClick(rows, Qt::LeftButton, Qt::NoModifier, second.center());
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-  ASSERT_EQ(catcher.urls.size(), 1u);
-  EXPECT_EQ(catcher.urls[0].toLocalFile().toStdString(), window->ListItems().Item(2).key);
+  const QStringList started = desktop.Started(files);
+  ASSERT_EQ(started.size(), 1);
+  EXPECT_EQ(QUrl(started[0]).toLocalFile().toStdString(), window->ListItems().Item(2).key);
   EXPECT_TRUE(window->ListView1->hasFocus());
 }
 
 }  // namespace
 }  // namespace frmmaintest
-
-#include "frmMainSortingTest.moc"

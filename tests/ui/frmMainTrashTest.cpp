@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's move to the trash and path copy: the Delete key and the menu items move the
 // selected folders to the trash after the confirmation, Shift+Delete still deletes them for
 // good through the deletion's own confirmation, Ctrl+C and the pop-up item copy the selected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file that holds no readable record, met at start-up: the user is told which file
 // and why, the program goes on with the built-in defaults (adds work, with the system filter
 // on), and the file is left byte for byte until the user saves in the options dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The excluded-folder list is stored with "|" after each folder, so a folder whose path holds
 // "|" cannot be kept in it: 追加 refuses it with a message that names it and says why, and the
 // list and the file stay as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog as the program uses it: one frmOptions owned by a window standing in for
 // the main window, the real settings store over a quillmo.ini in a temporary folder, loaded

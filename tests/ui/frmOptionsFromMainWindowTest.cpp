@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog as the user reaches it: the main window's options command shows the one
 // OptionsForm modally, and what OK stores decides the window's next add.
 #include <QAction>

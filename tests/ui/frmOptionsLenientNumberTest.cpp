@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog's lenient reading of size texts and its conversion to bytes, as tables.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the options dialog hands on: OK writes quillmo.ini and the settings map that the
 // engine reads on its next add, キャンセル puts the file's values back, the excluded-folder
 // list fills through the real folder picker; and the dialog is left only through its buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog on screen: its form and controls, the activation on every showing, and
 // the size boxes kept consistent while the user chooses units and leaves the boxes.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs on an X server with a window manager: what the window manager lets the user do
 // with them (_NET_WM_ALLOWED_ACTIONS), what its close does, and the options and attribute
 // dialogs driven through the server.

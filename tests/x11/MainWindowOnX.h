@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks of the main window on an X server shared by the tests at 100% and at 200% scale.
 #include <gtest/gtest.h>

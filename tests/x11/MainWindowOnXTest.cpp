@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on an X server with a window manager, which frames it after it is shown:
 // where the list ends, what the status bar and the size column show, and the Tab order, read
 // from the server and from the pixels it holds.

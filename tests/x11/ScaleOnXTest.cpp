@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forms at 200% scale: with QT_SCALE_FACTOR=2, and on a 192-dpi screen (Xft.dpi, as a
 // desktop announces it). The scale is fixed when a program starts, so each test runs itself
 // again on the same server with the scale set, and checks there that the main window lays out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the X server and its window manager say about our windows, read with the X tools a
 // user would use (xwininfo, xprop), and input sent through the server (xdotool), so a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Placing controls of the delete and attribute dialogs at their designed places, given in
 // twips (see platform/qt/Twips.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's answer to engine::FolderPrompts: shows the real delete and attribute dialogs,
 // modally, over the main window, and tells of failures in one message box titled "Quillmo".

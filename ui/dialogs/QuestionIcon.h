@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question-mark picture of the two delete confirmation dialogs (frmDelMsgDlg,
 // frmDelFolder): the platform's standard question icon at 32 x 32, or, where the style has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/frmAbout.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/TitleBarOnly.h"
 #include "platform/qt/Twips.h"
+#include "settings/qt/SystemInfoTool.h"
 #include "ui/ProgramIcon.h"
 
 namespace ui {
@@ -116,6 +118,8 @@ bool frmAbout::StartProgram(const QString& path) {
 }
 
 void frmAbout::StartSysInfo() {
+  // The desktop's own tool where one is installed (none is on Windows), else the registry's.
+  if (settings::SystemInfoTool::StartFirst()) return;
   QString sysInfoPath;
   // A tool path that is found but cannot be started ends the search: the message follows.
   if (GetKeyValue(platform::kHkeyLocalMachine, QString::fromLatin1(platform::kMsinfoKey),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about dialog: the program's icon, title and version, and a button that starts the
 // system's information tool.
@@ -7,9 +8,10 @@
 // returns when OK (Enter or Escape) or the close box closes the dialog. Every showing starts
 // with the texts set anew and the keyboard focus on OK.
 //
-// The system information button looks the tool up through the two registry values of
-// platform/SystemInfoRegistry.h (on Linux a stand-in that finds an installed system
-// information program on PATH) and starts it as a process of its own; the dialog stays open.
+// The system information button starts the desktop's own system information tool where one
+// is installed (settings/qt/SystemInfoTool.h), else the tool named by the two registry values
+// of platform/SystemInfoRegistry.h (on Linux a stand-in that finds an installed system
+// information program on PATH), as a process of its own; the dialog stays open.
 // When no tool can be started it says so in a message box.
 #include <QDialog>
 #include <QString>

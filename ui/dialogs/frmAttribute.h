@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The attribute dialog: the user ticks which of the hidden, read-only and system attributes to
 // add to or remove from the folders of the selected entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question about one folder that has the read-only or the system attribute, asked while
 // FolderView::DeleteFolder walks the selection: delete it, delete it and all further folders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The delete confirmation: asks once per deletion whether the selected folders are to be
 // deleted from the disk together with everything in them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog's reactions: activation on every showing, the unit changes, the checks
 // on leaving a size box, the excluded-folder list, OK and キャンセル.
 #include "ui/dialogs/frmOptions.h"

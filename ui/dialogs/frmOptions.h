@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog: where the user edits the admission filters. The main window creates
 // the one instance (OptionsForm) hidden at start-up, has the settings store register one

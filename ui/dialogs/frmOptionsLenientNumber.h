@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lenient reading of a size text that the options dialog uses to compare its minimum and
 // maximum while the user types. It never fails: it reads as much of the text as forms a

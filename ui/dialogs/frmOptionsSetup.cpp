@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog's controls: their names, captions, tags, designed places (in twips),
 // fonts and the keyboard focus order; the option widget of each setting, for WidgetFor. The
 // reactions are in frmOptions.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the main window's repaints in step with a running add operation. An add yields to
 // pending events at every 15th folder, and each yield used to repaint whatever had changed:

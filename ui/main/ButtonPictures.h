@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the main window's buttons, drawn at run time so the program ships no image
 // files. Each is drawn at the size given (the button's area inside its bevel), sharp on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's client area as the design places controls in it: everything below the menu
 // bar, the status bar included. Qt's central widget ends where the status bar begins, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button that shows a picture on its background colour and no caption, with the
 // raised and pressed bevel of a classic button, a dark rim when it is the window's default

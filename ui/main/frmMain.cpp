@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start-up, its binding to the engine's events and the end of the program.
 #include "ui/main/frmMain.h"
 

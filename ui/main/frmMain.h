@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the program's start-up object and its only main window. Creating it starts
 // the program: it makes the one folder list engine `flv` and binds it to the list `ListView1`,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding folders from the main window: through the folder picker and by dropping folders on
 // the list, in the mode chosen with the option buttons, with the running count and the path
 // being added in the status bar, and the stop button while an add runs.

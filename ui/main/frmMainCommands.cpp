@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: the action buttons Command3..Command6, the menu bar with its four
 // menus and the list's pop-up menu, and what they open (the options and about dialogs, the
 // help file). Every command calls one engine operation, one reaction of the window or one
@@ -22,8 +23,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPoint>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 #include <string>
@@ -276,11 +279,28 @@ QString frmMain::HelpFilePath(const QString& programDir) {
   return QFileInfo(shared).isFile() ? shared : beside;
 }
 
-// The desktop's opener decides what shows the file; what it answers is not looked at.
+// The desktop's opener (xdg-open) decides what shows the file; when the file or the opener is
+// missing, or the opener finds nothing to show it with, the user is told which and why.
 void frmMain::ShowHelp() {
   const QString path = HelpFilePath(QCoreApplication::applicationDirPath());
-  if (!QFileInfo(path).isFile()) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  QString why;
+  if (!QFileInfo(path).isFile()) {
+    why = QStringLiteral("ファイルがありません。");
+  } else if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
+    why = QStringLiteral(
+        "xdg-utils がインストールされていないため、テキストを表示するプログラムを起動できません。");
+  } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    why = QStringLiteral("テキストを表示するプログラムが見つかりません。");
+  } else {
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"),
+                  QStringLiteral("ヘルプファイル「") +
+                      platform::ToQtIsolated(platform::FromQt(path)) +
+                      QStringLiteral("」を開けません。") + why,
+                  QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 void frmMain::ShowVersion() {

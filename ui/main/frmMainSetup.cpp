@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls at their designed places, its tool tips, its keys and its layout
 // on resizing. Places and sizes are designed in twips and converted once, here.
 #include <QApplication>

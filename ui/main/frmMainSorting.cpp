@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the list by a column click and opening the selected folder. The list starts out
 // descending (see the constructor), so that the first click sorts ascending.
 #include <exception>

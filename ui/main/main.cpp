@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quillmo: gathers folders into a list and tidies them up.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
 #include "ui/CommandLine.h"
 #include "ui/Fonts.h"
@@ -10,15 +12,34 @@
 #include "ui/QtTranslations.h"
 #include "ui/main/frmMain.h"
 
+namespace {
+
+void Write(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Before QApplication, which ends the program when there is no display to connect to.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  const ui::CommandLine commandLine = ui::ParseCommandLine(arguments);
+  if (commandLine.exitStatus) {
+    Write(stdout, commandLine.standardOutput);
+    Write(stderr, commandLine.standardError);
+    return *commandLine.exitStatus;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillmo"));
   QApplication::setApplicationVersion(ui::ProgramVersion());
   // Ties the windows to the installed desktop entry (its name and icon in the task bar).
   QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMO_APP_ID));
   QTranslator qtTexts;
-  ui::InstallQtTranslations(qtTexts);  // before the command line: its messages are Qt's too
-  const ui::CommandLine commandLine = ui::ParseCommandLine(app);
+  ui::InstallQtTranslations(qtTexts);
 
   QApplication::setWindowIcon(ui::ProgramIcon());  // the dialogs' title bars too
   ui::InstallFontSubstitutes();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder's attribute word on POSIX (read-only 1, hidden 2, system 4), as PosixFileSystem
 // reads and writes it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the entries of an open directory with getdents64 into a buffer the caller keeps, so
 // a walk over a whole tree reuses one buffer instead of allocating one per directory (as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open directories of an iterative walk down a tree (the forced deletion, the one-thread
 // size sum): one frame per level, from the walk's top down to the directory at hand, with at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hidden and system bits of a folder, kept in the user.DOSATTRIB extended attribute as
 // ASCII "0x" + lower-case hex without a NUL ("0x6"): the form Wine writes and Wine, Samba and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and atomically replacing a whole file on POSIX systems (see platform/FileAccess.h).
 //
 // The temporary file of a replacement is anonymous where the system has O_TMPFILE (Linux):

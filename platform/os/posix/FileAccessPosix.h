@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The POSIX replacement with the choice of its temporary file made by the caller. The program
 // always calls platform::ReplaceFileContents, which takes an anonymous file (O_TMPFILE) where

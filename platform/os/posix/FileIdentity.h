@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the POSIX file-system service needs to know of a directory entry to decide whether a
 // walk may go into it: its type, its device and inode, and whether it is the root of a mount.

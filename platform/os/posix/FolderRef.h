@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the attribute code reaches one folder: through an open descriptor of it when there is
 // one (fstat, fgetxattr, fchmod: no path is looked up at all), otherwise through a path that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trash on Linux desktops, as every freedesktop.org desktop lays it out, written by
 // Quillmo itself: a folder on the home trash's file system goes to $XDG_DATA_HOME/Trash, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reaching a list entry's folder as it was listed, for everything that changes it (deletion,
 // the move to the trash, the attribute change). The parent is opened by its path (links above

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The separators of the C library's locale, as the program set it (setlocale).
 #include <clocale>
 

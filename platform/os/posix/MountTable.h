@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mount table of the process (/proc/self/mountinfo): the drives of the POSIX file-system
 // service are its mount points. Read anew on every question; the file is a few kilobytes

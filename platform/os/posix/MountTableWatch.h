@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mount table, read again only when it has changed. The kernel marks /proc/self/mountinfo
 // for poll() (POLLPRI) whenever a mount comes or goes, so a question about drives costs one

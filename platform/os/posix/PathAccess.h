@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the POSIX file-system service reaches a path longer than the system takes in one call
 // (PATH_MAX, 4,096 bytes on Linux), which the file system itself allows at any length. Which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path forms on POSIX systems: "/" separates, a full path starts with it.
 #include "platform/PathForm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lexical path handling for the POSIX file-system service: nothing here touches the disk, so
 // a folder keeps the path the user chose (a symbolic link stays the link's path).

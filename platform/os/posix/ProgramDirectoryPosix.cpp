@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's directory from the kernel's link to the running executable.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte counts of a folder's subtree are summed in 64 bits: sparse files can claim nearly 2^63
 // bytes each, so a sum stops at the largest 64-bit value instead of wrapping round to a small,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the POSIX file-system service remembers of folder sizes during one add operation
 // (between FileSystem::BeginSizeCache and EndSizeCache), so that every directory is read once

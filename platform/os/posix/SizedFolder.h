@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One directory of a tree summed by SubtreeSizer, and what SizeCache answers from it: the
 // total of its subtree, or the failure a fresh sum of it would report, and its subfolders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directories of one tree summed by SubtreeSizer, with the storage for their nodes and
 // names. Each worker thread allocates from its own part, so the threads never contend for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sums a directory's subtree in one post-order pass with a pool of worker threads, keeping
 // the total (or the failure) of every directory inside it. SizeCache creates one for an add

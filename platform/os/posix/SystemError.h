@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FsError for a failed system call: the path and the reason, as a Japanese sentence.
 #include <string>

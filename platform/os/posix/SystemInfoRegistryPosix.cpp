@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in for the two registry values of the system information tool on a system without
 // a registry (see platform/SystemInfoRegistry.h for what it answers).
 #include <strings.h>

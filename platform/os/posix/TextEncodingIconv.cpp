@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 932 through glibc's iconv.
 #include "platform/text/TextEncoding.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding and opening the trash a folder goes to, and telling the trash's own folders apart
 // from every other, for FreedesktopTrash. The home trash is $XDG_DATA_HOME/Trash; a volume

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the trash writes beside a folder it takes: the record in info/ that the desktop's trash
 // restores from, and the line of the trash's cache of folder sizes. Used by FreedesktopTrash,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Forced deletion of a folder and everything below it, for PosixFileSystem::DeleteFolder.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The size of a folder: the sum of st_size of the regular files anywhere below it. Symbolic
 // links are never followed and the walk stays on the folder's own mount (another file system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owns one file descriptor and closes it when it goes. The POSIX file-system service holds
 // every directory it walks through one of these, so an early return or an exception never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One pass over a directory's entries with FindFirstFileExW: the basic information only (no
 // short names) and the large fetch buffer, so a folder of many files costs a few calls, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and atomically replacing a whole file on Windows (see platform/FileAccess.h), with
 // the W functions and long paths, so any path the user's folder has works.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Windows file-system service remembers during one add operation (between
 // FileSystem::BeginSizeCache and EndSizeCache), so that every directory is read once in the

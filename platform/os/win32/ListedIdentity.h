@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a folder is on Windows for a list entry: the volume serial number and the file ID of
 // the path's own entry (a junction or directory link itself, not its target), read through a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The separators of the user's locale as Windows keeps them (Control Panel, Region), read
 // anew on every call so a change there applies at once.
 #define WIN32_LEAN_AND_MEAN

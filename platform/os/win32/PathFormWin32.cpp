@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path forms on Windows: either slash separates; a full path starts with a drive letter, a
 // colon and a separator, or with two separators (a share, or the long-path prefix).
 #include "platform/PathForm.h"

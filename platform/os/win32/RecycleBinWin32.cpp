@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's trash on Windows: the Recycle Bin, through the shell's own file operation, so
 // Explorer can put the folder back where it was. Nothing of the shell's is shown, except the
 // one question Windows asks when a folder cannot go to the Recycle Bin (too large for it, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sums a folder's subtree in one pass with a pool of worker threads, keeping the total (or the
 // failure) of every directory inside it, so that the rest of an add operation is answered

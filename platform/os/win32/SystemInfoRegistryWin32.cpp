@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry read behind the about dialog's system information button on Windows.
 //
 // The key is opened with KEY_READ only: reading two values needs no more, and a key opened

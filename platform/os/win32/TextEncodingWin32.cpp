@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 932 through Windows' own converter, the one every Windows program writes with.
 //
 // WideCharToMultiByte replaces what it cannot represent with '?' and, unless told not to,

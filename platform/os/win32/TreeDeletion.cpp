@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forced deletion on Windows, for Win32FileSystem::DeleteFolder.
 //
 // The tree is listed and taken apart from the leaves up through long paths. A read-only file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8 (the program's strings) to UTF-16 (what the W functions of Windows take) and back.
 // Only for text that came from the program or from the system: neither direction loses

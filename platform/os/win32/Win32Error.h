@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FsError for a failed Windows call: the path, the Windows error code and the reason as a
 // Japanese sentence (the same words the POSIX service uses for the same failure).

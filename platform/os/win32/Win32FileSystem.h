@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-system service on Windows (see platform/FileSystem.h). Created by
 // platform::CreateFileSystem(); the engine and the settings store use it through the

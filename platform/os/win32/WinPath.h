@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lexical path handling for the Windows file-system service. A folder keeps the path the user
 // chose, written with backslashes; the system is reached through the long-path form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux only: deleting through the engine where the tree holds symbolic links (removed as
 // names; under Wine a link cannot be removed without touching its target, see
 // platform/FileSystemTreeTest.cpp), mounted file systems, and folders the user may not empty.

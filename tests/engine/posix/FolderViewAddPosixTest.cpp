@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux only: adding a drive (a tmpfs mounted for the test, and the system root "/"), and an
 // unreadable folder that ends an add (root without its permission override).
 #include <gtest/gtest.h>

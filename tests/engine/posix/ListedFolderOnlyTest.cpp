@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux only: deletion, the move to the trash and the attribute change act on the folder that
 // was listed and on nothing else, whatever became of the paths above it since: an ancestor
 // renamed and replaced by a link, the folder itself replaced by a link or by another folder,

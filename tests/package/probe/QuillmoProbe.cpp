@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A look inside the real program, for the tests of the unpacked package. Qt loads it into
 // the program as a generic plugin (QT_PLUGIN_PATH=<dir above generic/>,
 // QT_QPA_GENERIC_PLUGINS=quillmoprobe), so the program under test is the installed binary
 // itself, unchanged. The probe waits for the main window, does what QUILLMO_PROBE asks,
 // writes what it saw as JSON to QUILLMO_PROBE_OUT and ends the process:
 //   list    wait for the message box an add ends with; report the list's paths, the count
-//           panel and the message
+//           panel, the message and the Qt platform the program runs on
 //   help    catch the file the help command opens
 //   picker  open the folder picker; report its accept and reject buttons' texts
 // It finds the window's parts by their object names, as a user finds them by their looks.
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGenericPlugin>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -96,7 +98,8 @@ class Probe : public QObject {
     }
     Finish({{QStringLiteral("paths"), paths},
             {QStringLiteral("count"), window->findChild<QLabel*>(QStringLiteral("Panel1"))->text()},
-            {QStringLiteral("message"), message}});
+            {QStringLiteral("message"), message},
+            {QStringLiteral("platform"), QGuiApplication::platformName()}});
   }
 
   void Finish(const QJsonObject& seen) {

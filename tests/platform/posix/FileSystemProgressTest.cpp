@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the POSIX file-system service tells of an add operation's progress: the folders of a
 // summed subtree when its sum is done, one more folder listed whenever the walk is given a
 // folder's subfolders from it, and nothing outside an add operation's size cache. (The Windows

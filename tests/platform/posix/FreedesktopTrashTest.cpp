@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quillmo's own trash on Linux: where a folder goes (the home trash, a volume's .Trash/$uid or
 // .Trash-$uid), the record written before the move and the size cache kept true, what the
 // desktop's own trash restores, and everything refused with the folder left as it was: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only: moving a folder to the Recycle Bin through the shell. Under Wine the Recycle
 // Bin is the freedesktop.org trash of $XDG_DATA_HOME (the test runner gives every test
 // process its own), so the folder is looked for there from the Linux side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only: the about dialog's registry lookup on the real registry. Values are put there
 // with Windows' own reg.exe, as an installer or an administrator would.
 #define WIN32_LEAN_AND_MEAN

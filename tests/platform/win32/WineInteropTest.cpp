@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only, under Wine: what the Windows build does is seen from the Linux side as the
 // Linux build would have done it, and the other way round. The hidden and system bits live in
 // user.DOSATTRIB in the one form both builds write; a folder's read-only bit is its write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux only: the settings store where the file's place is a symbolic link, has an owner and
 // permission bits of its own, cannot be read or written for its permissions, or lies on a
 // full disk (a tmpfs mounted for the test).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux only: the settings file against the things a real machine does to it. Saves killed
 // at any moment by SIGKILL (a real child process each time), the temporary files such saves
 // leave and the next start's clean-up of them, and a pipe or a device in the file's place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store over the real options dialog under the offscreen platform: the widgets'
 // values in the file and back, the message box for a file that cannot be written, and the
 // settings file's place.

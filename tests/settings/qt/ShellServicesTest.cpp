@@ -1,15 +1,13 @@
-// The folder picker and opening a folder in the file manager, driven under the offscreen
-// platform: the picker through Qt's own folder dialog, the file manager through the "file"
-// URL handler, which receives what xdg-open would.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The folder picker, driven under the offscreen platform through Qt's own folder dialog
+// (opening a folder in the file manager: FolderOpenerTest.cpp).
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <filesystem>
@@ -21,19 +19,6 @@
 #include "settings/qt/QtMyMdl.h"
 
 namespace {
-
-// Stands in for the file manager: records the URLs it is asked to open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-  QList<QUrl> opened;
-
- public slots:
-  void Open(const QUrl& url) { opened.append(url); }
-};
 
 class ShellServices : public testing::Test {
  protected:
@@ -104,24 +89,4 @@ TEST_F(ShellServices, PickerGivesNoTrailingSeparatorExceptForTheRoot) {
   EXPECT_EQ(Pick([&](QFileDialog* picker) { fixtures::RejectDialog(picker); }), "");
 }
 
-TEST_F(ShellServices, OpenInExplorerFocusesTheControlAndOpensTheFolderEvenOneThatIsGone) {
-  const std::string kept = tree.Dir("フォルダ #1");
-  const std::string gone = tree.Dir("消えた");
-  std::filesystem::remove(gone);
-  for (const std::string& folder : {kept, gone}) {
-    UrlCatcher fileManager;
-    other->setFocus();
-    store.OpenInExplorer(list, folder);
-    QApplication::processEvents();
-
-    ASSERT_EQ(fileManager.opened.size(), 1) << folder;
-    EXPECT_EQ(fileManager.opened[0], QUrl::fromLocalFile(platform::ToQt(folder))) << folder;
-    EXPECT_EQ(platform::FromQt(fileManager.opened[0].toLocalFile()), folder);
-    EXPECT_EQ(QApplication::focusWidget(), list) << folder;
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << folder;  // no message of ours
-  }
-}
-
 }  // namespace
-
-#include "ShellServicesTest.moc"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only: the start of the store removes the temporary files that killed saves left
 // beside the settings file. Windows names its temporaries with the process id and a count of
 // tries, so an earlier process with this id could leave enough of them to use every try up.

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The desktop's own system information tool, started by the about dialog's ｼｽﾃﾑ情報 button:
+// the tool of the desktop the user runs (XDG_CURRENT_DESKTOP) first, then any other desktop's,
+// then the desktop-neutral overviews. Each is a program with the arguments that open its
+// system page, looked up on PATH. On a system without them (Windows) nothing is found and the
+// dialog goes on to the registry's tool.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace settings {
+
+class SystemInfoTool {
+ public:
+  struct Tool {
+    QString program;  // the full path found on PATH
+    QStringList arguments;
+  };
+
+  // The installed tools, the current desktop's first; empty when none is installed.
+  static std::vector<Tool> Installed();
+  // Starts the first installed tool that can be started, as a process of its own; false when
+  // none could be.
+  static bool StartFirst();
+};
+
+}  // namespace settings
