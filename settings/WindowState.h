@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the user left the main window: its frame's place and size, and the widths of the list's
 // columns the user sized by hand. Kept in quillmo.ini as records after the option records

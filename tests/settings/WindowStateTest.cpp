@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's records in quillmo.ini: read back from the map, and put into the file's bytes
 // with every other byte left as it was.
 #include <gtest/gtest.h>

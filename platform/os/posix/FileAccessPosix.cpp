@@ -140,9 +140,12 @@ int Fill(int fd, const Resolved& old, std::string_view bytes) {
     // to its owner; another user may at least keep a group it belongs to), so that one save
     // by another account does not lock the owner out. Then the permissions the user gave it:
     // a change of owner may have cleared some.
-    if (::fchown(fd, old.info.st_uid, old.info.st_gid) != 0)
-      (void)::fchown(fd, static_cast<uid_t>(-1), old.info.st_gid);
-    (void)::fchmod(fd, old.info.st_mode & 07777);
+    // Neither is an error: a file this user cannot give back keeps what the save gives it.
+    if (::fchown(fd, old.info.st_uid, old.info.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.info.st_gid) != 0) {
+    }
+    if (::fchmod(fd, old.info.st_mode & 07777) != 0) {
+    }
   }
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return errno;
   return 0;

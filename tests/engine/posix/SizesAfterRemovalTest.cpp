@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After a deletion or a move to the trash, the listed folders that held what left show sizes
 // lowered by it: the same sizes a fresh add of the tree gives.
 #include <gtest/gtest.h>
