@@ -145,5 +145,10 @@ inline std::string AttributesPartlyApplied(const std::string& applied, const std
 // The settings file.
 inline constexpr const char* kNotARegularFile = "通常のファイルではありません。";
 inline constexpr const char* kTooLargeForSettings = "設定ファイルとしては大きすぎます。";
+// A replacement that failed after the old file had been moved away, and could not be undone:
+// where the old content and the new one are now.
+inline std::string SettingsKeptAside(const std::string& oldCopy, const std::string& newCopy) {
+  return "元の設定ファイルは「" + oldCopy + "」に、新しい内容は「" + newCopy + "」に残っています。";
+}
 
 }  // namespace platform::reasons

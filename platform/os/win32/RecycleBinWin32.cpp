@@ -16,6 +16,7 @@
 
 #include "platform/FolderTrash.h"
 #include "platform/PathForm.h"
+#include "platform/os/win32/ErrorMode.h"
 #include "platform/os/win32/ListedIdentity.h"
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
@@ -134,6 +135,9 @@ class RecycleBin : public FolderTrash {
 
 }  // namespace
 
-std::unique_ptr<FolderTrash> CreateFolderTrash() { return std::make_unique<RecycleBin>(); }
+std::unique_ptr<FolderTrash> CreateFolderTrash() {
+  win32::KeepSystemErrorBoxesAway();
+  return std::make_unique<RecycleBin>();
+}
 
 }  // namespace platform

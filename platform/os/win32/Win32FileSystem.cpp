@@ -11,6 +11,7 @@
 
 #include "platform/PathForm.h"
 #include "platform/os/win32/DirectoryListing.h"
+#include "platform/os/win32/ErrorMode.h"
 #include "platform/os/win32/ListedIdentity.h"
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
@@ -20,6 +21,7 @@
 namespace platform {
 
 std::unique_ptr<FileSystem> CreateFileSystem() {
+  win32::KeepSystemErrorBoxesAway();
   return std::make_unique<win32::Win32FileSystem>();
 }
 
