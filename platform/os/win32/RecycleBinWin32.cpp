@@ -1,13 +1,17 @@
 // The desktop's trash on Windows: the Recycle Bin, through the shell's own file operation, so
-// Explorer can put the folder back where it was. Nothing of the shell's is shown, and nothing
-// is deleted for good behind the user's back: where the Recycle Bin would not take the folder
-// (a drive without one), Quillmo says so itself and moves nothing, and should the shell still
-// ask whether to delete for good, the question belongs to Quillmo's window and a folder still
-// in place afterwards is reported, never counted as moved.
+// Explorer can put the folder back where it was. IFileOperation is used where the system has
+// it: its progress sink is told, before each item, whether the shell can recycle it, and an
+// item it would delete for good instead (a drive without a Recycle Bin, a folder too large
+// for it) is refused there, so Quillmo says so itself and nothing moves; the user can still
+// delete for good with Shift+Delete. Where it is missing (Wine answers E_NOTIMPL),
+// SHFileOperationW is used, on fixed drives only, with its DE_* codes read as what they are
+// and its one possible question owned by Quillmo's window. A folder still in place after a
+// move the shell called done is reported, never counted as moved.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// The shell's header needs windows.h first.
+// The shell's headers need windows.h first.
 #include <shellapi.h>
+#include <shobjidl.h>
 
 #include "platform/os/win32/RecycleBinWin32.h"
 
@@ -40,6 +44,22 @@ std::string RecycleBinRefusal(const std::string& tidyPath, unsigned driveType) {
     return reasons::kPathTooLongForRecycleBin;
   if (driveType != DRIVE_FIXED) return reasons::kRecycleBinWouldDeleteForGood;
   return {};
+}
+
+bool RecycleBinTakesItem(unsigned long transferFlags) {
+  return (transferFlags & TSF_DELETE_RECYCLE_IF_POSSIBLE) != 0;
+}
+
+bool FallBackFromFileOperation(long result) {
+  return result == E_NOTIMPL || result == REGDB_E_CLASSNOTREG || result == E_NOINTERFACE ||
+         result == CO_E_NOTINITIALIZED;
+}
+
+std::string FileOperationReason(long result) {
+  if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return reasons::kRecycleBinCancelled;
+  if (HRESULT_FACILITY(result) == FACILITY_WIN32)
+    return WindowsErrorReason(static_cast<unsigned long>(HRESULT_CODE(result)));
+  return std::string(reasons::kRecycleBinFailed) + reasons::ErrorNumber(result);
 }
 
 std::string ShellOperationReason(int result) {
@@ -91,6 +111,139 @@ HWND OwnerWindow() {
   return process == GetCurrentProcessId() ? window : nullptr;
 }
 
+// Refuses, before the shell does it, every deletion that would not go to the Recycle Bin: the
+// shell marks the item TSF_DELETE_RECYCLE_IF_POSSIBLE only when it can recycle it.
+class RecycleOnly : public IFileOperationProgressSink {
+ public:
+  bool refusedForGood = false;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, __uuidof(IFileOperationProgressSink))) {
+      *object = static_cast<IFileOperationProgressSink*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  // Lives on the caller's stack for the one operation.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
+    if (win32::RecycleBinTakesItem(flags)) return S_OK;
+    refusedForGood = true;
+    return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+  }
+  HRESULT STDMETHODCALLTYPE StartOperations() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE FinishOperations(HRESULT) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE PreRenameItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE PostRenameItem(DWORD, IShellItem*, LPCWSTR, HRESULT,
+                                           IShellItem*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE PreMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE PostMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT,
+                                         IShellItem*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE PreCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE PostCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT,
+                                         IShellItem*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT, IShellItem*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE PreNewItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE PostNewItem(DWORD, IShellItem*, LPCWSTR, LPCWSTR, DWORD, HRESULT,
+                                        IShellItem*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE UpdateProgress(UINT, UINT) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ResetTimer() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE PauseTimer() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ResumeTimer() override { return S_OK; }
+};
+
+// COM's entry points, looked up at run time: only the move to the Recycle Bin needs them.
+struct Com {
+  using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
+  using Uninitialize = void(WINAPI*)();
+  using Create = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+  Initialize initialize = nullptr;
+  Uninitialize uninitialize = nullptr;
+  Create create = nullptr;
+  // GetProcAddress's answer, cast through the generic function type the warning accepts.
+  template <typename F>
+  static F Entry(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  }
+  Com() {
+    HMODULE ole = LoadLibraryW(L"ole32.dll");
+    if (ole == nullptr) return;
+    initialize = Entry<Initialize>(ole, "CoInitializeEx");
+    uninitialize = Entry<Uninitialize>(ole, "CoUninitialize");
+    create = Entry<Create>(ole, "CoCreateInstance");
+  }
+  bool Usable() const { return initialize && uninitialize && create; }
+};
+
+template <typename T>
+struct Released {
+  T* p = nullptr;
+  ~Released() {
+    if (p != nullptr) p->Release();
+  }
+};
+
+// The move through IFileOperation. kFallBack when the system has none that works (Wine
+// answers E_NOTIMPL); otherwise the folder has moved, or a reason is thrown.
+enum class ShellMove { kDone, kFallBack };
+ShellMove MoveWithFileOperation(const std::string& tidy, HWND owner) {
+  static const Com com;
+  if (!com.Usable()) return ShellMove::kFallBack;
+  const HRESULT initialized = com.initialize(nullptr, COINIT_APARTMENTTHREADED);
+  struct Balance {
+    const Com& com;
+    bool owed;
+    ~Balance() {
+      if (owed) com.uninitialize();
+    }
+  } balance{com, SUCCEEDED(initialized)};
+  if (FAILED(initialized) && initialized != RPC_E_CHANGED_MODE) return ShellMove::kFallBack;
+
+  static const CLSID kFileOperation = {
+      0x3ad05575, 0x8857, 0x4850, {0x92, 0x77, 0x11, 0xb8, 0x5b, 0xdb, 0x8e, 0x09}};
+  Released<IFileOperation> operation;
+  HRESULT result = com.create(kFileOperation, nullptr, CLSCTX_ALL, __uuidof(IFileOperation),
+                              reinterpret_cast<void**>(&operation.p));
+  if (win32::FallBackFromFileOperation(result)) return ShellMove::kFallBack;
+  if (FAILED(result)) throw FsError(tidy, result, win32::FileOperationReason(result));
+  Released<IShellItem> item;
+  result = SHCreateItemFromParsingName(win32::Widen(tidy).c_str(), nullptr, __uuidof(IShellItem),
+                                       reinterpret_cast<void**>(&item.p));
+  if (FAILED(result)) throw FsError(tidy, result, win32::FileOperationReason(result));
+  if (owner != nullptr) operation.p->SetOwnerWindow(owner);
+  // Recycled where possible, never asked about; the sink refuses the rest.
+  result =
+      operation.p->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION |
+                                     FOF_NOERRORUI | FOF_SILENT | FOFX_EARLYFAILURE);
+  RecycleOnly sink;
+  if (SUCCEEDED(result)) result = operation.p->DeleteItem(item.p, &sink);
+  if (SUCCEEDED(result)) result = operation.p->PerformOperations();
+  if (win32::FallBackFromFileOperation(result)) return ShellMove::kFallBack;
+  if (sink.refusedForGood) throw FsError(tidy, 0, reasons::kRecycleBinWouldDeleteForGood);
+  BOOL aborted = FALSE;
+  operation.p->GetAnyOperationsAborted(&aborted);
+  if (aborted) throw FsError(tidy, ERROR_CANCELLED, reasons::kTrashRefusedLeftInPlace);
+  if (FAILED(result)) throw FsError(tidy, result, win32::FileOperationReason(result));
+  return ShellMove::kDone;
+}
+
 class RecycleBin : public FolderTrash {
  public:
   void MoveToTrash(const std::string& path, const FolderIdentity& listed) const override {
@@ -113,12 +266,21 @@ class RecycleBin : public FolderTrash {
     const std::string refusal = win32::RecycleBinRefusal(tidy, GetDriveTypeW(root.c_str()));
     if (!refusal.empty()) throw FsError(tidy, 0, refusal);
 
-    // The shell takes a list of paths, each ended by a NUL, the list by another.
+    const HWND owner = OwnerWindow();
+    if (MoveWithFileOperation(tidy, owner) == ShellMove::kDone) {
+      if (GetFileAttributesW(longPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+        throw FsError(tidy, 0, reasons::kRecycleBinStillThere);
+      return;
+    }
+
+    // Without IFileOperation: the shell's older call, which takes a list of paths, each ended
+    // by a NUL, the list by another. The drive was checked to have a Recycle Bin; should the
+    // shell still find the folder too large for it, its question is asked in Quillmo's window.
     std::wstring from = win32::Widen(tidy);
     from.push_back(L'\0');
     from.push_back(L'\0');
     SHFILEOPSTRUCTW operation{};
-    operation.hwnd = OwnerWindow();
+    operation.hwnd = owner;
     operation.wFunc = FO_DELETE;
     operation.pFrom = from.c_str();
     operation.fFlags =

@@ -12,6 +12,18 @@ namespace platform::win32 {
 // would delete the folder for good instead). driveType is GetDriveTypeW's answer.
 std::string RecycleBinRefusal(const std::string& tidyPath, unsigned driveType);
 
+// True when the shell, telling IFileOperation's progress sink about an item it is about to
+// delete, says it will recycle it (TSF_DELETE_RECYCLE_IF_POSSIBLE); false: it would delete it
+// for good, and the sink refuses.
+bool RecycleBinTakesItem(unsigned long transferFlags);
+
+// True when IFileOperation's answer means the system has no working one (not implemented,
+// not registered), so the older SHFileOperationW is used instead.
+bool FallBackFromFileOperation(long result);
+
+// The reason for a failure IFileOperation returned (an HRESULT).
+std::string FileOperationReason(long result);
+
 // The reason for a failure SHFileOperationW returned: its own DE_* codes where it uses them
 // (they are not Windows errors and must not be read as such), else the Windows error's.
 std::string ShellOperationReason(int result);

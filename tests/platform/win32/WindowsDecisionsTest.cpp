@@ -152,6 +152,22 @@ TEST(WindowsDecisions, WhatTheRecycleBinIsNotOffered) {
   }
 }
 
+TEST(WindowsDecisions, TheFileOperationRecyclesOrDoesNothing) {
+  // The shell's word, per item, on whether it will recycle it: without it, the sink refuses.
+  EXPECT_TRUE(RecycleBinTakesItem(0x80));          // TSF_DELETE_RECYCLE_IF_POSSIBLE
+  EXPECT_TRUE(RecycleBinTakesItem(0x80 | 0x400));  // with other transfer flags
+  EXPECT_FALSE(RecycleBinTakesItem(0));            // would be deleted for good
+  EXPECT_FALSE(RecycleBinTakesItem(0x400));
+  // Only "there is none" falls back to the older call; a real failure is reported.
+  EXPECT_TRUE(FallBackFromFileOperation(E_NOTIMPL));  // Wine
+  EXPECT_TRUE(FallBackFromFileOperation(REGDB_E_CLASSNOTREG));
+  EXPECT_FALSE(FallBackFromFileOperation(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)));
+  EXPECT_FALSE(FallBackFromFileOperation(HRESULT_FROM_WIN32(ERROR_CANCELLED)));
+  EXPECT_EQ(FileOperationReason(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)), reasons::kAccessDenied);
+  EXPECT_EQ(FileOperationReason(HRESULT_FROM_WIN32(ERROR_CANCELLED)),
+            reasons::kRecycleBinCancelled);
+}
+
 TEST(WindowsDecisions, TheShellsOwnCodesAreNotReadAsWindowsErrors) {
   EXPECT_EQ(ShellOperationReason(0x7C), reasons::kRecycleBinInvalidPath);     // DE_INVALIDFILES
   EXPECT_EQ(ShellOperationReason(0x78), reasons::kRecycleBinAccessDenied);    // DE_ACCESSDENIEDSRC
