@@ -11,7 +11,9 @@
 // so the name goes at once even while another program holds the file. After each removal the
 // name is looked up again; a name that is still there is retried once and then reported,
 // never counted as deleted. A read-only file or folder has the attribute cleared on the
-// handle just before it is removed, and put back when it stays.
+// handle only where its removal is refused for it (POSIX semantics ignore it where the system
+// has them), and put back when it stays; a folder whose content could not all go is never
+// touched, so it keeps its attributes as they were.
 //
 // Only name-surrogate reparse points (junctions, symbolic links, mount points, WSL links) are
 // links: they are removed as a name, nothing below them is listed. A folder with any other
@@ -185,13 +187,9 @@ struct Frame {
   bool empty = true;
 };
 
-// Lists the frame's folder, its read-only bit cleared first (a read-only folder may refuse
-// changes inside it on some file systems); false with the error kept.
+// Lists the frame's folder; false with the error kept. Its read-only bit stays: it keeps
+// nothing inside from going, and is cleared only for the folder's own removal, once empty.
 bool Open(Frame& frame, std::vector<FsError>& errors) {
-  if ((frame.attributes & FILE_ATTRIBUTE_READONLY) != 0)
-    frame.handle.SetAttributes(
-        frame.attributes &
-        ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
   frame.final = FinalPathOf(static_cast<HANDLE>(frame.handle.Get()));
   frame.handle.Close();
   DWORD error = ListDirectory(frame.longPath, [&](const ListedEntry& listed) {
@@ -216,19 +214,6 @@ bool Reopen(Frame& frame, std::vector<FsError>& errors) {
     return false;
   }
   return true;
-}
-
-// Puts back the read-only bit of a folder that stays.
-void RestoreFolder(Frame& frame) {
-  if ((frame.attributes & FILE_ATTRIBUTE_READONLY) == 0) return;
-  if (!frame.handle.Valid()) {
-    EntryHandle again(frame.longPath, FILE_WRITE_ATTRIBUTES);
-    FolderIdentity now;
-    if (!again.Valid() || again.Identity(now) != 0 || !now.Same(frame.identity)) return;
-    frame.handle = std::move(again);
-  }
-  frame.handle.SetAttributes(frame.attributes &
-                             ~(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
 std::vector<FsError> DeleteFrom(const std::string& tidyPath, const std::wstring& longPath,
@@ -294,13 +279,9 @@ std::vector<FsError> DeleteFrom(const std::string& tidyPath, const std::wstring&
     stack.pop_back();
     bool removed = false;
     if (done->empty && Reopen(*done, errors)) {
-      const DWORD kept = done->attributes & ~FILE_ATTRIBUTE_READONLY;
-      removed = RemoveOpened(done->path, done->longPath, done->handle, kept, errors);
+      removed = RemoveOpened(done->path, done->longPath, done->handle, done->attributes, errors);
     }
-    if (!removed) {
-      RestoreFolder(*done);
-      if (!stack.empty()) stack.back()->empty = false;
-    }
+    if (!removed && !stack.empty()) stack.back()->empty = false;
   }
   return errors;
 }

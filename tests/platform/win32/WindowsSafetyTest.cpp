@@ -194,3 +194,25 @@ TEST_F(WindowsSafety, AnOpenedFolderIsChangedEvenAfterItsPathWasTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowsSafety, WhatSurvivesADeletionKeepsItsReadOnlyAttribute) {
+  if (!fixtures::RunningUnderWine()) GTEST_SKIP() << "links from the Unix side";
+  // A link that leads elsewhere is left alone, so its folder survives, read-only as it was.
+  tree.File("outside/f", 4);
+  tree.File("R/ro/plain", 1);
+  tree.Link("R/ro/to-file", tree.Path("outside/f"));
+  tree.MakeReadOnly("R/ro");
+  tree.File("R/gone/g", 1);
+  tree.MakeReadOnly("R/gone");
+  const std::vector<platform::FsError> errors = fs->DeleteFolder(tree.Path("R"));
+  ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+  EXPECT_EQ(tree.Rel(errors[0].Path()), "R/ro/to-file");
+  EXPECT_EQ(fs->GetAttributes(tree.Path("R/ro")), platform::kAttrReadOnly);
+  EXPECT_FALSE(fs->FileExists(tree.Path("R/ro/plain")));
+  EXPECT_FALSE(fs->FolderExists(tree.Path("R/gone")));
+  EXPECT_TRUE(fs->FileExists(tree.Path("outside/f")));
+}
+
+}  // namespace
