@@ -127,7 +127,8 @@ bool NameGone(const std::wstring& longPath) {
 bool RemoveOpened(const std::string& path, const std::wstring& longPath, EntryHandle& handle,
                   DWORD attributes, std::vector<FsError>& errors) {
   const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  const DWORD kept = attributes & ~(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+  // What the entry's attributes are written back as: the bits only the system sets left out.
+  const DWORD kept = AttributesToWrite(attributes, static_cast<int>(attributes & 7));
   bool cleared = false;
   auto restore = [&] {
     if (cleared && handle.Valid()) handle.SetAttributes(kept);
