@@ -33,6 +33,9 @@ inline constexpr const char* kSystemRefused = "システムがこの操作を受
 inline std::string ErrorNumber(long code) { return "(エラー番号 " + std::to_string(code) + ")"; }
 
 // Folders and drives.
+inline constexpr const char* kDeviceName =
+    "名前がデバイス名 (CON、NUL、AUX、COM1 など) と同じため、Windows はこの名前を"
+    "フォルダとして扱えません。";
 inline constexpr const char* kNoFolderGiven = "フォルダが指定されていません。";
 inline constexpr const char* kNotAFolder = "フォルダではありません。";
 inline constexpr const char* kNotADrive =
@@ -47,6 +50,9 @@ inline constexpr const char* kNotAPlainPathWindows =
 inline constexpr const char* kNotTheListedFolder =
     "一覧に加えたときのフォルダではなくなっています (フォルダまたはその上のフォルダが移動・"
     "置き換えされました)。何も変更していません。";
+inline constexpr const char* kNoFileId =
+    "このファイル システムはフォルダを識別する番号 (ファイル ID) を返さないため、別のフォルダと"
+    "取り違えないよう、このフォルダには何もしません。";
 inline constexpr const char* kLinkHasNoAttributes =
     "フォルダへのリンクとして一覧に加えた項目のため、属性は変更しません。リンク先のフォルダも"
     "変更していません。";
@@ -68,6 +74,11 @@ inline constexpr const char* kMovedWhileDeleting =
     "削除中にフォルダが移動されたため、ここで削除を中止しました。";
 inline constexpr const char* kLinkLeadsElsewhere =
     "リンク先のファイルやフォルダまで削除されるおそれがあるため、このリンクは削除しませんでした。";
+inline constexpr const char* kStillThereAfterRemoval =
+    "システムは削除したと答えましたが、フォルダまたはファイルはまだ残っています "
+    "(ほかのプログラムが開いたままにしている可能性があります)。";
+inline constexpr const char* kTooDeepToDelete =
+    "フォルダの階層が深すぎるため、これより下は削除しませんでした。";
 
 // The trash.
 inline constexpr const char* kDriveNotTrashed =
@@ -110,6 +121,34 @@ inline std::string TrashFolderNotUsable(const std::string& folder) {
          "」がフォルダでないか、リンクか、自分のものでないため使えません。フォルダはそのまま残っ"
          "ています。";
 }
+inline constexpr const char* kNameShellWouldRewriteTrailing =
+    "名前が「.」または空白で終わるため、Windows のごみ箱では別のフォルダと取り違えられます。"
+    "ごみ箱へは移動せず、フォルダはそのまま残しました (Shift+Delete で完全に削除できます)。";
+inline constexpr const char* kNameShellWouldRewriteDevice =
+    "名前がデバイス名 (CON、NUL、AUX、COM1 など) と同じため、Windows のごみ箱では扱えません。"
+    "ごみ箱へは移動せず、フォルダはそのまま残しました (Shift+Delete で完全に削除できます)。";
+inline constexpr const char* kPathTooLongForRecycleBin =
+    "パスが長すぎるため、Windows のごみ箱へは移動できません。フォルダはそのまま残しました "
+    "(Shift+Delete で完全に削除できます)。";
+inline constexpr const char* kRecycleBinWouldDeleteForGood =
+    "このフォルダはごみ箱に入らないため (ネットワーク ドライブやリムーバブル ドライブ上にある、"
+    "またはごみ箱の容量より大きい)、移動しませんでした。フォルダはそのまま残しました "
+    "(Shift+Delete で完全に削除できます)。";
+inline constexpr const char* kRecycleBinStillThere =
+    "ごみ箱へ移動したとシステムは答えましたが、フォルダはまだ元の場所にあります。";
+inline constexpr const char* kRecycleBinSourceTooLong =
+    "パスが長すぎるため、ごみ箱へ移動できませんでした。";
+inline constexpr const char* kRecycleBinRootOrDevice =
+    "ドライブのルートやデバイスは、ごみ箱へ移動できません。";
+inline constexpr const char* kRecycleBinSameName =
+    "移動元と移動先が同じ名前のため、ごみ箱へ移動できませんでした。";
+inline constexpr const char* kRecycleBinInvalidPath =
+    "ごみ箱へ移動するパスが正しくないか、見つかりません。";
+inline constexpr const char* kRecycleBinAccessDenied =
+    "アクセスが拒否されたため、ごみ箱へ移動できませんでした。";
+inline constexpr const char* kRecycleBinCancelled =
+    "ごみ箱への移動が取り消されました。フォルダはそのまま残しました。";
+inline constexpr const char* kRecycleBinFailed = "シェルがごみ箱への移動を受け付けませんでした。";
 
 // Attributes.
 inline constexpr const char* kDotNameStaysHidden =
@@ -126,9 +165,20 @@ inline constexpr const char* kSystemAttribute = "システム";
 inline std::string AttributesRefused(const std::string& which) {
   return "システムが" + which + "属性の変更を受け付けませんでした。";
 }
+// A change of which only part was taken: `applied` the attributes now as asked, `refused`
+// those left as they were, each joined by "・".
+inline std::string AttributesPartlyApplied(const std::string& applied, const std::string& refused) {
+  return applied + "属性は変更しましたが、システムが" + refused +
+         "属性の変更を受け付けませんでした。";
+}
 
 // The settings file.
 inline constexpr const char* kNotARegularFile = "通常のファイルではありません。";
 inline constexpr const char* kTooLargeForSettings = "設定ファイルとしては大きすぎます。";
+// A replacement that failed after the old file had been moved away, and could not be undone:
+// where the old content and the new one are now.
+inline std::string SettingsKeptAside(const std::string& oldCopy, const std::string& newCopy) {
+  return "元の設定ファイルは「" + oldCopy + "」に、新しい内容は「" + newCopy + "」に残っています。";
+}
 
 }  // namespace platform::reasons

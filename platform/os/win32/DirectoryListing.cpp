@@ -4,16 +4,14 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "platform/os/win32/ListedIdentity.h"
 #include "platform/os/win32/WinPath.h"
 
 namespace platform::win32 {
 
 bool ListedEntry::IsDirectory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-bool ListedEntry::IsLink() const {
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
-  return IsDirectory() || IsReparseTagNameSurrogate(reparseTag) || reparseTag == 0;
-}
+bool ListedEntry::IsLink() const { return IsNameSurrogate(attributes, reparseTag); }
 
 unsigned long ListDirectory(const std::wstring& directory,
                             const std::function<void(const ListedEntry&)>& each) {

@@ -17,9 +17,10 @@ struct ListedEntry {
   std::uint64_t size = 0;
 
   bool IsDirectory() const;
-  // A junction, a symbolic link, a mount point: a name that stands for something else. It is
-  // never followed, never counted and never listed as a subfolder. A directory that is a
-  // reparse point of any kind counts as one; so does a file with a name-surrogate tag.
+  // A junction, a symbolic link, a mount point, a WSL link: a name that stands for something
+  // else (a name-surrogate tag, or a tag that could not be read). It is never followed, never
+  // counted and never listed as a subfolder. A folder with any other tag (a cloud placeholder,
+  // ProjFS, a container layer) is a real folder and is entered.
   bool IsLink() const;
 };
 

@@ -4,6 +4,8 @@
 //
 // An existing file is replaced with ReplaceFileW, which keeps the old file's attributes,
 // security and owner on the new content; a new one is moved into place with MoveFileExW.
+// When ReplaceFileW fails, the old file is in its place or put back there from the backup
+// name before the temporary file goes (platform/os/win32/FileReplace.h).
 // Either way the content was flushed to the disk first.
 //
 // The temporary file is opened without sharing while it is written, so no other process can
@@ -11,9 +13,12 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <atomic>
 #include <vector>
 
 #include "platform/FileAccess.h"
+#include "platform/os/win32/ErrorMode.h"
+#include "platform/os/win32/FileReplace.h"
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
 #include "platform/os/win32/WinPath.h"
@@ -49,6 +54,8 @@ class Handle {
  private:
   HANDLE handle_;
 };
+
+std::atomic<win32::ReplaceFileFunction> replaceForTests{nullptr};
 
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -91,6 +98,7 @@ bool MayStillBeWriting(unsigned long pid) {
 }  // namespace
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
+  win32::KeepSystemErrorBoxesAway();  // the settings are read first of all, at the start
   const std::wstring longPath = win32::ExtendedPath(path);
   DWORD attributes = GetFileAttributesW(longPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -169,12 +177,32 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   if (!file.Close()) failAndRemoveTemp(GetLastError());
 
   if (exists) {
-    if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr))
+    // With a backup name, a failure leaves the old file either where it was or at that name.
+    const std::wstring backup = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".bak";
+    win32::ReplaceFileFunction replace = replaceForTests.load();
+    const bool replaced =
+        replace != nullptr ? replace(target.c_str(), temp.c_str(), backup.c_str()) != 0
+                           : ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(),
+                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    if (replaced) {
+      DeleteFileW(backup.c_str());
       return;
-    DWORD error = GetLastError();
+    }
+    const DWORD error = GetLastError();
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      // The old file is in its place (1175, 1176 with a backup name, and every other error).
+      failAndRemoveTemp(error);
+    }
+    if (GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      // Moved away already (1177): it goes back before anything else is given up.
+      if (MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        failAndRemoveTemp(error);
+      // Neither the old file nor the new one is in place: both stay where they are, named.
+      throw FsError(path, static_cast<int>(error),
+                    win32::WindowsErrorReason(error) + " " +
+                        reasons::SettingsKeptAside(win32::Narrow(backup), win32::Narrow(temp)));
+    }
     // The old file vanished meanwhile: the new one simply takes its place below.
-    if (error != ERROR_FILE_NOT_FOUND) failAndRemoveTemp(error);
   }
   if (!MoveFileExW(temp.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -212,3 +240,9 @@ void RemoveLeftoverTemporaries(const std::string& path) noexcept {
 }
 
 }  // namespace platform
+
+namespace platform::win32 {
+
+void SetReplaceFileForTests(ReplaceFileFunction replace) { replaceForTests.store(replace); }
+
+}  // namespace platform::win32

@@ -5,12 +5,15 @@
 #include <windows.h>
 
 #include "platform/os/win32/WideText.h"
+#include "platform/os/win32/WinPath.h"
 #include "platform/text/Reasons.h"
 
 namespace platform::win32 {
 
 std::string WindowsErrorReason(unsigned long error) {
   switch (error) {
+    case ERROR_FILE_INVALID:
+      return reasons::kNoFileId;
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
       return reasons::kAccessDenied;
@@ -63,6 +66,13 @@ std::string WindowsErrorReason(unsigned long error) {
 }
 
 FsError WindowsError(const std::string& path, unsigned long error) {
+  // A device name among the path's names makes the system answer with errors about devices,
+  // parameters or names that say nothing of the folder: the name itself is the reason.
+  if ((error == ERROR_DIRECTORY || error == ERROR_BAD_DEV_TYPE ||
+       error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_NAME) &&
+      FormOfPath(TidyPath(path)) == NameForm::kDeviceName) {
+    return FsError(path, static_cast<int>(error), reasons::kDeviceName);
+  }
   return FsError(path, static_cast<int>(error), WindowsErrorReason(error));
 }
 

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cwctype>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/PathForm.h"
 #include "platform/os/win32/DirectoryListing.h"
+#include "platform/os/win32/ErrorMode.h"
 #include "platform/os/win32/ListedIdentity.h"
 #include "platform/os/win32/WideText.h"
 #include "platform/os/win32/Win32Error.h"
@@ -20,6 +22,7 @@
 namespace platform {
 
 std::unique_ptr<FileSystem> CreateFileSystem() {
+  win32::KeepSystemErrorBoxesAway();
   return std::make_unique<win32::Win32FileSystem>();
 }
 
@@ -139,8 +142,11 @@ bool Win32FileSystem::FolderPresent(const std::string& path) const {
 bool Win32FileSystem::FolderIsLink(const std::string& path) const {
   if (!IsAcceptedPath(path)) return false;
   DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return false;
+  EntryHandle entry(ExtendedPath(path), 0);
+  return !entry.Valid() || IsNameSurrogate(attributes, ReparseTagOf(entry.Get()));
 }
 
 bool Win32FileSystem::FileExists(const std::string& path) const {
@@ -184,28 +190,57 @@ int Win32FileSystem::GetAttributes(const std::string& folderPath) const {
 }
 
 void Win32FileSystem::SetAttributes(const std::string& folderPath, int mask) const {
+  RequireAcceptedPath(folderPath);
+  EntryHandle entry(ExtendedPath(folderPath), FILE_WRITE_ATTRIBUTES);
+  if (!entry.Valid()) throw WindowsError(folderPath, entry.Error());
+  SetAttributesOn(entry, folderPath, mask);
+}
+
+void Win32FileSystem::SetAttributesOn(const EntryHandle& entry, const std::string& folderPath,
+                                      int mask) const {
   sizeCache_.Forget();
-  const DWORD current = FolderAttributes(folderPath);
-  // Only what SetFileAttributesW takes is written back; the three bits come from the mask.
-  constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
-                          FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
-  DWORD wanted = (current & kKept) | (static_cast<DWORD>(mask) & kAttributeBits);
-  if (!SetFileAttributesW(ExtendedPath(folderPath).c_str(),
-                          wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted)) {
-    throw WindowsError(folderPath, GetLastError());
-  }
-  const int now = GetAttributes(folderPath);
-  const int missed = (now ^ mask) & kAttributeBits;
-  if (missed == 0) return;
-  std::string which;
-  for (const auto& [bit, name] : {std::pair{kAttrReadOnly, reasons::kReadOnlyAttribute},
-                                  std::pair{kAttrHidden, reasons::kHiddenAttribute},
-                                  std::pair{kAttrSystem, reasons::kSystemAttribute}}) {
-    if ((missed & bit) == 0) continue;
-    if (!which.empty()) which += "・";
-    which += name;
-  }
-  throw FsError(folderPath, 0, reasons::AttributesRefused(which));
+  unsigned long error = 0;
+  const DWORD current = entry.Attributes(error);
+  if (error != 0) throw WindowsError(folderPath, error);
+  if ((current & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    throw FsError(folderPath, ERROR_DIRECTORY, reasons::kNotAFolder);
+  if (DWORD refused = entry.SetAttributes(AttributesToWrite(current, mask)); refused != 0)
+    throw WindowsError(folderPath, refused);
+  const DWORD now = entry.Attributes(error);
+  if (error != 0) throw WindowsError(folderPath, error);
+  const std::string shortfall = AttributeChangeShortfall(
+      static_cast<int>(current) & kAttributeBits, mask, static_cast<int>(now) & kAttributeBits);
+  if (!shortfall.empty()) throw FsError(folderPath, 0, shortfall);
+}
+
+unsigned long AttributesToWrite(unsigned long current, int mask) {
+  constexpr DWORD kSystemOnly =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_COMPRESSED |
+      FILE_ATTRIBUTE_ENCRYPTED | FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_DEVICE |
+      0x00008000 /* integrity stream */ | 0x00040000 /* recall on open */ |
+      0x00400000 /* recall on data access */;
+  return (current & ~kSystemOnly & ~static_cast<DWORD>(kAttributeBits)) |
+         (static_cast<DWORD>(mask) & kAttributeBits);
+}
+
+std::string AttributeChangeShortfall(int before, int mask, int after) {
+  const int changed = (before ^ mask) & kAttributeBits;
+  const int refused = (after ^ mask) & kAttributeBits;
+  if (refused == 0) return {};
+  const int applied = changed & ~refused;
+  auto names = [](int bits) {
+    std::string which;
+    for (const auto& [bit, name] : {std::pair{kAttrReadOnly, reasons::kReadOnlyAttribute},
+                                    std::pair{kAttrHidden, reasons::kHiddenAttribute},
+                                    std::pair{kAttrSystem, reasons::kSystemAttribute}}) {
+      if ((bits & bit) == 0) continue;
+      if (!which.empty()) which += "・";
+      which += name;
+    }
+    return which;
+  };
+  if (applied == 0) return reasons::AttributesRefused(names(refused));
+  return reasons::AttributesPartlyApplied(names(applied), names(refused));
 }
 
 double Win32FileSystem::FolderSize(const std::string& folderPath) const {
@@ -246,20 +281,20 @@ std::vector<std::string> Win32FileSystem::SubFolderPaths(const std::string& fold
 }
 
 bool Win32FileSystem::SameFolder(const std::string& a, const std::string& b) const {
-  auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  // Each path's folder, a link at the path followed (the folder it leads to is the one meant).
+  auto identity = [](const std::string& path, FolderIdentity& id) {
     if (path.empty()) return false;
     HANDLE handle = CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
-    bool ok = GetFileInformationByHandle(handle, &info) != 0;
-    CloseHandle(handle);
-    return ok && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    EntryHandle entry = EntryHandle::Adopt(handle);
+    unsigned long error = 0;
+    const unsigned long attributes = entry.Attributes(error);
+    return error == 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && entry.Identity(id) == 0;
   };
-  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
-  if (!identity(a, ia) || !identity(b, ib)) return false;
-  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+  FolderIdentity ia, ib;
+  return identity(a, ia) && identity(b, ib) && ia.Same(ib);
 }
 
 std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath) const {
@@ -273,36 +308,66 @@ std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath
 
 namespace {
 
-// Throws unless what the tidied path names now is the listed folder.
-void RequireListed(const std::string& tidy, const FolderIdentity& listed) {
+// The entry at the tidied path opened as itself with the access asked (or less, where only
+// reading is allowed), checked on that handle to be the listed folder; throws otherwise.
+EntryHandle OpenAsListed(const std::string& tidy, const FolderIdentity& listed,
+                         std::initializer_list<unsigned long> accesses) {
+  EntryHandle entry;
+  for (unsigned long access : accesses) {
+    entry = EntryHandle(ExtendedPath(tidy), access);
+    if (entry.Valid() || entry.Error() != ERROR_ACCESS_DENIED) break;
+  }
+  if (!entry.Valid()) throw WindowsError(tidy, entry.Error());
+  unsigned long error = 0;
+  const unsigned long attributes = entry.Attributes(error);
+  if (error != 0) throw WindowsError(tidy, error);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    throw FsError(tidy, ERROR_FILE_INVALID, reasons::kNotTheListedFolder);
   FolderIdentity now;
-  if (DWORD error = ListedIdentityAt(tidy, now); error != 0) throw WindowsError(tidy, error);
-  if (!now.known) throw WindowsError(tidy, ERROR_PATH_NOT_FOUND);
+  if (unsigned long idError = entry.Identity(now); idError != 0) throw WindowsError(tidy, idError);
+  now.link = IsNameSurrogate(attributes, ReparseTagOf(entry.Get()));
   if (!listed.Same(now) || listed.link != now.link)
     throw FsError(tidy, ERROR_FILE_INVALID, reasons::kNotTheListedFolder);
+  return entry;
 }
 
 class Win32ListedFolder : public ListedFolder {
  public:
-  Win32ListedFolder(const Win32FileSystem& fs, std::string path, FolderIdentity listed)
-      : fs_(fs), path_(std::move(path)), listed_(listed) {}
+  Win32ListedFolder(const Win32FileSystem& fs, std::string path, FolderIdentity listed,
+                    EntryHandle entry)
+      : fs_(fs), path_(std::move(path)), listed_(listed), entry_(std::move(entry)) {}
   int Attributes() const override {
-    RequireListed(path_, listed_);
-    return fs_.GetAttributes(path_);
+    unsigned long error = 0;
+    const unsigned long attributes = entry_.Attributes(error);
+    if (error != 0) throw WindowsError(path_, error);
+    return static_cast<int>(attributes) & kAttributeBits;
   }
-  void SetAttributes(int mask) const override {
-    RequireListed(path_, listed_);
-    fs_.SetAttributes(path_, mask);
+  void SetAttributes(int mask) const override { fs_.SetAttributesOn(entry_, path_, mask); }
+  std::vector<FsError> Delete() const override {
+    // The walk below goes by path: it starts only while the path still leads to what is open.
+    FolderIdentity now;
+    if (DWORD error = ListedIdentityAt(path_, now); error != 0) return {WindowsError(path_, error)};
+    if (!now.known) return {};  // gone already
+    if (!listed_.Same(now) || now.link)
+      return {FsError(path_, ERROR_FILE_INVALID, reasons::kNotTheListedFolder)};
+    return fs_.DeleteListedTree(path_, std::move(entry_));
   }
-  std::vector<FsError> Delete() const override { return fs_.DeleteFolder(path_, listed_); }
 
  private:
   const Win32FileSystem& fs_;
   std::string path_;
   FolderIdentity listed_;
+  mutable EntryHandle entry_;
 };
 
 }  // namespace
+
+std::vector<FsError> Win32FileSystem::DeleteListedTree(const std::string& tidy,
+                                                       EntryHandle top) const {
+  sizeCache_.Forget();
+  if (IsRootPath(tidy)) return {FsError(tidy, 0, reasons::kDriveNotDeleted)};
+  return DeleteTree(tidy, std::move(top));
+}
 
 FolderIdentity Win32FileSystem::ListedIdentityOf(const std::string& path) const {
   if (!IsAcceptedPath(path)) return {};
@@ -317,8 +382,9 @@ std::unique_ptr<ListedFolder> Win32FileSystem::OpenListed(const std::string& pat
   RequireAcceptedPath(path);
   const std::string tidy = TidyPath(path);
   if (listed.link) throw FsError(tidy, 0, reasons::kLinkHasNoAttributes);
-  RequireListed(tidy, listed);
-  return std::make_unique<Win32ListedFolder>(*this, tidy, listed);
+  EntryHandle entry =
+      OpenAsListed(tidy, listed, {DELETE | FILE_WRITE_ATTRIBUTES, FILE_WRITE_ATTRIBUTES, 0});
+  return std::make_unique<Win32ListedFolder>(*this, tidy, listed, std::move(entry));
 }
 
 std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath,
@@ -326,13 +392,15 @@ std::vector<FsError> Win32FileSystem::DeleteFolder(const std::string& folderPath
   if (!IsAcceptedPath(folderPath))
     return {FsError(folderPath, ERROR_BAD_PATHNAME, reasons::kNotAPlainPathWindows)};
   const std::string tidy = TidyPath(folderPath);
+  EntryHandle entry;
   try {
-    RequireListed(tidy, listed);
+    entry = OpenAsListed(tidy, listed, {DELETE | FILE_WRITE_ATTRIBUTES, DELETE});
   } catch (const FsError& error) {
-    if (error.Code() == ERROR_PATH_NOT_FOUND) return {};  // gone already: nothing to do
+    if (error.Code() == ERROR_FILE_NOT_FOUND || error.Code() == ERROR_PATH_NOT_FOUND)
+      return {};  // gone already: nothing to do
     return {error};
   }
-  return DeleteFolder(tidy);
+  return DeleteListedTree(tidy, std::move(entry));
 }
 
 }  // namespace platform::win32
