@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process's error mode, set once when the Windows services are first made: the system
 // shows no "There is no disk in the drive" box of its own when a volume call reaches a

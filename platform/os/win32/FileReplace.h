@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The step of the settings file's replacement that puts the new content in the old file's
 // place (ReplaceFileW, with a backup name), and what is done when it fails. ReplaceFileW can

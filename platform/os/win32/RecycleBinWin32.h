@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decisions of the move to the Recycle Bin that do not need the shell to be taken, so they
 // can be checked where the shell's own behaviour cannot be (Wine's shell has no such limits).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only: folders whose names the system's full-path conversion and the shell would
 // rewrite ("foo." and "bar " lose their ending, "..." its dots, "con" and "aux.txt" mean
 // devices), beside the plain siblings they would be taken for. Each is reached through its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only: the decisions of the Windows service that the system's answers drive, checked
 // on the answers themselves, since Wine gives only some of them (no cloud or ProjFS folders,
 // no ReFS file IDs, no POSIX deletion, a shell without Windows' path limit): long paths formed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows only: the Windows service acts only on what it was given and tells the truth about
 // it. A settings file survives every documented failure of its replacement; a removal the
 // system claimed and did not do is reported; a chain far deeper than a thread's stack could
