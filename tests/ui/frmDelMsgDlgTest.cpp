@@ -17,6 +17,7 @@
 
 #include "DialogEngineFixture.h"
 #include "fixtures/NoPermissionOverride.h"
+#include "fixtures/RunAgain.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
@@ -76,7 +77,7 @@ TEST_F(frmDelMsgDlgTest, LooksAsDesigned) {
 // with QT_SCALE_FACTOR=2. The designed case keeps the designed size.
 TEST_F(frmDelMsgDlgTest, EveryLineFitsAtAnyCountForBothWordingsAt100And200Percent) {
   constexpr const char* kScaledRun = "QUILLMO_DELMSG_SCALED_RUN";
-  const bool scaled = qEnvironmentVariableIsSet(kScaledRun);
+  const bool scaled = fixtures::IsTheRunAgain(kScaledRun);
   for (frmDelMsgDlg::Purpose purpose :
        {frmDelMsgDlg::Purpose::Delete, frmDelMsgDlg::Purpose::Trash}) {
     for (double count : {13.0, 100000.0, 999999.0}) {
@@ -109,20 +110,9 @@ TEST_F(frmDelMsgDlgTest, EveryLineFitsAtAnyCountForBothWordingsAt100And200Percen
   EXPECT_EQ(designed.Command2->geometry(), TwipsRect(3120, 1170, 1380, 300));
   if (scaled) return;
 
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-  environment.insert(QLatin1String(kScaledRun), QStringLiteral("1"));
-  QProcess child;
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=%1.%2")
-                   .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-  ASSERT_TRUE(child.waitForFinished(60000)) << "the run at 200% did not end";
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+  QProcessEnvironment scale;
+  scale.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  fixtures::RunThisTestAgain(scale, kScaledRun);
 }
 
 // The count is taken when the dialog is shown, from the engine in wflv.

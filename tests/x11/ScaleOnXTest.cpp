@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include "MainWindowOnX.h"
+#include "fixtures/RunAgain.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmAttribute.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
@@ -26,23 +27,10 @@ constexpr const char* kChildMark = "QUILLMO_SCALE_TEST_CHILD";
 
 // Runs this program's current test again with environment changes; true when it passed.
 void RunAgainWith(const QProcessEnvironment& changes) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const QString& key : changes.keys()) environment.insert(key, changes.value(key));
-  environment.insert(QLatin1String(kChildMark), QStringLiteral("1"));
-  QProcess child;
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=%1.%2")
-                   .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-  ASSERT_TRUE(child.waitForFinished(60000)) << "the scaled run did not end";
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+  fixtures::RunThisTestAgain(changes, kChildMark);
 }
 
-bool IsTheScaledRun() { return qEnvironmentVariableIsSet(kChildMark); }
+bool IsTheScaledRun() { return fixtures::IsTheRunAgain(kChildMark); }
 
 using ScaleOnX = frmmaintest::MainWindowFixture;
 
