@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "StoreWindowFixture.h"
 #include "fixtures/FakeDesktop.h"
 #include "fixtures/ModalAnswer.h"
 #include "platform/qt/QtText.h"
@@ -114,23 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Through the settings store as the window calls it: the control gets the focus, a folder that
 // is gone is still handed over (the file manager says so), and no file manager is a message
 // modal to the window that names the folder.
-class OpenInExplorer : public ::testing::Test {
- protected:
-  OpenInExplorer() {
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(list);
-    layout->addWidget(other);
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-  }
-
-  fixtures::TempTree tree;
-  fixtures::ModalWatchdog watchdog;
-  settings::QtMyMdl store{tree.Path("quillmo.ini")};
-  QWidget window;
-  QLineEdit* list = new QLineEdit;  // stands in for the main window's list view
-  QLineEdit* other = new QLineEdit;
-};
+using OpenInExplorer = settings_test::StoreWindowFixture;
 
 TEST_F(OpenInExplorer, FocusesTheControlAndOpensEvenAFolderThatIsGone) {
   const std::string gone = tree.Dir("消えた");

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "StoreWindowFixture.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
 #include "platform/qt/QtText.h"
@@ -20,16 +21,8 @@
 
 namespace {
 
-class ShellServices : public testing::Test {
+class ShellServices : public settings_test::StoreWindowFixture {
  protected:
-  ShellServices() {
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(list);
-    layout->addWidget(other);
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-  }
-
   // Opens the picker over the window and answers it with answer; returns what the picker gave.
   std::string Pick(std::function<void(QFileDialog*)> answer) {
     fixtures::AnswerNextModal([&](QWidget* dialog) {
@@ -44,13 +37,6 @@ class ShellServices : public testing::Test {
     picker->setDirectory(platform::ToQt(folder));
     static_cast<QDialog*>(picker)->accept();
   }
-
-  fixtures::TempTree tree;
-  fixtures::ModalWatchdog watchdog;
-  settings::QtMyMdl store{tree.Path("quillmo.ini")};
-  QWidget window;
-  QLineEdit* list = new QLineEdit;  // stands in for the main window's list view
-  QLineEdit* other = new QLineEdit;
 };
 
 TEST_F(ShellServices, PickerReturnsTheChosenFolderAndIsQtsOwnModalFolderDialog) {
