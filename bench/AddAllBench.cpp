@@ -34,7 +34,7 @@
 #include "engine/Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/list/ListView.h"
-#include "platform/os/posix/SubtreeSizer.h"
+#include "platform/os/linux/SubtreeSizer.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {

@@ -28,7 +28,7 @@
 
 #include "engine/FolderView.h"
 #include "platform/list/ListView.h"
-#include "platform/os/posix/SubtreeSizer.h"
+#include "platform/os/linux/SubtreeSizer.h"
 #include "platform/qt/ListViewWidget.h"
 #include "ui/Fonts.h"
 #include "ui/main/frmMain.h"

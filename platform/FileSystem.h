@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-system service: existence tests, drives and folders. The engine and the settings
-// store reach the disk only through this interface; platform/os/posix and platform/os/win32 each
+// store reach the disk only through this interface; platform/os/linux and platform/os/win32 each
 // implement it, and CreateFileSystem() gives the one the build was made for.
 //
 // Paths are UTF-8 full paths. A folder's path is kept as the caller spelled it, tidied only

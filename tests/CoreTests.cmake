@@ -2,10 +2,12 @@
 # cmake/mingw-w64-x86_64.cmake, for Windows, where ctest runs them under Wine
 # (tests/windows/wine-run.sh). Included by tests/CMakeLists.txt.
 #
-# One program per folder, every .cpp in the folder part of it, plus the folder's posix/ or
-# win32/ subfolder for tests that only make sense on that system. Tests that are built on
-# Linux only, because they set up or inspect POSIX things (permission bits, user.DOSATTRIB,
-# mounts, the POSIX service's internals), are named in kLinuxOnly below with the reason.
+# One program per folder, every .cpp in the folder part of it, plus the folder's subfolders of
+# the system built for (QUILLMO_OS_FOLDERS of the top CMakeLists.txt): win32/ on Windows;
+# posix/ (tests any POSIX system can run) and linux/ (tests that need Linux) on Linux. Tests
+# directly in a folder that are built on Linux only, because they set up or inspect POSIX
+# things (permission bits, user.DOSATTRIB, mounts, the POSIX service's internals), are named
+# in QUILLMO_LINUX_ONLY_TESTS below with the reason.
 
 if(WIN32 AND CMAKE_CROSSCOMPILING)
   # Debian's GoogleTest sources, built with the cross compiler.
@@ -15,11 +17,6 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
 else()
   find_package(GTest REQUIRED)
   set(QUILLMO_GTEST_TARGET GTest::gtest)
-endif()
-if(WIN32)
-  set(QUILLMO_OS_FOLDER win32)
-else()
-  set(QUILLMO_OS_FOLDER posix)
 endif()
 include(GoogleTest)
 
@@ -36,7 +33,7 @@ set(QUILLMO_LINUX_ONLY_TESTS
   # Windows side of the same bits: platform/win32/WineInteropTest.cpp
   platform/FileSystemAttributeTest.cpp
   engine/AttributeChangeTest.cpp
-  # the freedesktop.org trash of the Linux program (platform/os/posix/FreedesktopTrash.cpp)
+  # the freedesktop.org trash of the Linux program (platform/os/linux/FreedesktopTrash.cpp)
   engine/TrashFolderTest.cpp
   # the POSIX service's own internals and its stand-in for the registry (the real registry:
   # platform/win32/RegistryTest.cpp)
@@ -44,9 +41,11 @@ set(QUILLMO_LINUX_ONLY_TESTS
   platform/SystemInfoRegistryTest.cpp)
 
 # Temporary trees and the plain test entry point; on Linux also the permission override.
-file(GLOB QUILLMO_CORE_FIXTURE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/${QUILLMO_OS_FOLDER}/*.cpp)
+file(GLOB QUILLMO_CORE_FIXTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.cpp)
+foreach(os_folder ${QUILLMO_OS_FOLDERS})
+  file(GLOB os_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/${os_folder}/*.cpp)
+  list(APPEND QUILLMO_CORE_FIXTURE_SOURCES ${os_sources})
+endforeach()
 list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(FakeDesktop|ModalAnswer|TestMain)\\.cpp$")
 if(WIN32)
   list(FILTER QUILLMO_CORE_FIXTURE_SOURCES EXCLUDE REGEX "/fixtures/(TempTree|NoPermissionOverride|PrivateMounts)\\.cpp$")
@@ -73,9 +72,11 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
 endif()
 
 foreach(suite platform engine settings)
-  file(GLOB suite_sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/${QUILLMO_OS_FOLDER}/*.cpp)
+  file(GLOB suite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/*.cpp)
+  foreach(os_folder ${QUILLMO_OS_FOLDERS})
+    file(GLOB os_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/${os_folder}/*.cpp)
+    list(APPEND suite_sources ${os_sources})
+  endforeach()
   if(WIN32)
     foreach(linux_only ${QUILLMO_LINUX_ONLY_TESTS})
       list(REMOVE_ITEM suite_sources ${CMAKE_CURRENT_SOURCE_DIR}/${linux_only})

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's deletion over real trees, shared by the deletion tests of every platform and
-// the Linux-only ones (engine/posix/): folders made with attributes, the dialogs answered by
+// the Linux-only ones (engine/linux/): folders made with attributes, the dialogs answered by
 // ScriptedPrompts.
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Deleting the selected folders from the disk: the confirmation, the questions about read-only
 // and system folders and their answers for all, the two walks, and what is refused. Real trees
 // on disk; the dialogs answered by ScriptedPrompts. On every platform the core builds for
-// (links, mounted file systems and permission failures: posix/).
+// (links, mounted file systems and permission failures: linux/).
 #include <gtest/gtest.h>
 
 #include <filesystem>

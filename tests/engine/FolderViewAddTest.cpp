@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Adding in the three modes: the walk's order, what each mode reaches, stopping, settings
 // replaced mid-walk, sizes read once per add, and a folder that vanishes mid-walk ends it. On
-// every platform the core builds for (drives, the system root and unreadable folders: posix/).
+// every platform the core builds for (drives, the system root and unreadable folders: linux/).
 #include <gtest/gtest.h>
 
 #include <filesystem>

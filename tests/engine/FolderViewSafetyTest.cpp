@@ -18,7 +18,7 @@
 #include "ScriptedPrompts.h"
 #include "engine/AddError.h"
 #include "fixtures/NoPermissionOverride.h"
-#include "platform/os/posix/PosixFileSystem.h"
+#include "platform/os/linux/PosixFileSystem.h"
 #include "platform/text/SystemErrorText.h"
 
 namespace enginetest {

@@ -7,7 +7,7 @@
 #include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/os/posix/PosixFileSystem.h"
+#include "platform/os/linux/PosixFileSystem.h"
 
 namespace {
 

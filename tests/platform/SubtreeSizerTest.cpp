@@ -12,7 +12,7 @@
 #include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/os/posix/SubtreeSizer.h"
+#include "platform/os/linux/SubtreeSizer.h"
 
 namespace {
 

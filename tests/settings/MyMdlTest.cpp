@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store's flow over small stand-in controls and a real file in a temporary
 // folder, on every platform the core builds for: first run, load and save, bad records, a
-// folder in the file's place. (Links, owners, permissions and full disks: posix/.)
+// folder in the file's place. (Links, owners, permissions and full disks: linux/.)
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os/posix/FolderRef.h"
+#include "platform/os/linux/FolderRef.h"
 
 namespace platform::posix {
 

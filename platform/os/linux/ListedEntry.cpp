@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/ListedEntry.h"
+#include "platform/os/linux/ListedEntry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "platform/os/posix/PathAccess.h"
+#include "platform/os/linux/PathAccess.h"
 #include "platform/os/posix/PathText.h"
 
 namespace platform::posix {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/TrashRecord.h"
+#include "platform/os/linux/TrashRecord.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/os/posix/DirectoryReader.h"
+#include "platform/os/linux/DirectoryReader.h"
 #include "platform/os/posix/UniqueFd.h"
 
 namespace platform::posix {

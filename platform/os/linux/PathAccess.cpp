@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/PathAccess.h"
+#include "platform/os/linux/PathAccess.h"
 
 #include <fcntl.h>
 #include <limits.h>

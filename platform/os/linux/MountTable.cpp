@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/MountTable.h"
+#include "platform/os/linux/MountTable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/os/posix/DirectoryReader.h"
+#include "platform/os/linux/DirectoryReader.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
 #include "platform/os/posix/UniqueFd.h"

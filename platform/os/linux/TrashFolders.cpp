@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/TrashFolders.h"
+#include "platform/os/linux/TrashFolders.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "platform/PathForm.h"
-#include "platform/os/posix/FileIdentity.h"
-#include "platform/os/posix/PathAccess.h"
+#include "platform/os/linux/FileIdentity.h"
+#include "platform/os/linux/PathAccess.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/text/Reasons.h"
 #include "platform/text/SystemErrorText.h"

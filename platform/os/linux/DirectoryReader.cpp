@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/DirectoryReader.h"
+#include "platform/os/linux/DirectoryReader.h"
 
 #include <dirent.h>
 #include <sys/types.h>

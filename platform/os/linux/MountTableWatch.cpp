@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/MountTableWatch.h"
+#include "platform/os/linux/MountTableWatch.h"
 
 #include <fcntl.h>
 #include <poll.h>

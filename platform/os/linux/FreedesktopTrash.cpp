@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/FreedesktopTrash.h"
+#include "platform/os/linux/FreedesktopTrash.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,12 +10,12 @@
 #include <ctime>
 
 #include "platform/PathForm.h"
-#include "platform/os/posix/FileIdentity.h"
-#include "platform/os/posix/ListedEntry.h"
-#include "platform/os/posix/MountTable.h"
+#include "platform/os/linux/FileIdentity.h"
+#include "platform/os/linux/ListedEntry.h"
+#include "platform/os/linux/MountTable.h"
+#include "platform/os/linux/TrashFolders.h"
+#include "platform/os/linux/TrashRecord.h"
 #include "platform/os/posix/PathText.h"
-#include "platform/os/posix/TrashFolders.h"
-#include "platform/os/posix/TrashRecord.h"
 #include "platform/text/Reasons.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/PosixFileSystem.h"
+#include "platform/os/linux/PosixFileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,16 +10,16 @@
 #include <cerrno>
 
 #include "platform/PathForm.h"
-#include "platform/os/posix/AttributeWord.h"
-#include "platform/os/posix/DirectoryReader.h"
-#include "platform/os/posix/FileIdentity.h"
-#include "platform/os/posix/ListedEntry.h"
-#include "platform/os/posix/MountTable.h"
-#include "platform/os/posix/PathAccess.h"
+#include "platform/os/linux/AttributeWord.h"
+#include "platform/os/linux/DirectoryReader.h"
+#include "platform/os/linux/FileIdentity.h"
+#include "platform/os/linux/ListedEntry.h"
+#include "platform/os/linux/MountTable.h"
+#include "platform/os/linux/PathAccess.h"
+#include "platform/os/linux/TreeDeletion.h"
+#include "platform/os/linux/TreeSize.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
-#include "platform/os/posix/TreeDeletion.h"
-#include "platform/os/posix/TreeSize.h"
 #include "platform/os/posix/UniqueFd.h"
 #include "platform/text/Reasons.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/FsError.h"
-#include "platform/os/posix/MountTable.h"
+#include "platform/os/linux/MountTable.h"
 #include "platform/os/posix/UniqueFd.h"
 
 namespace platform::posix {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/FolderIdentity.h"
-#include "platform/os/posix/FileIdentity.h"
-#include "platform/os/posix/FolderRef.h"
+#include "platform/os/linux/FileIdentity.h"
+#include "platform/os/linux/FolderRef.h"
 #include "platform/os/posix/UniqueFd.h"
 
 namespace platform::posix {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/SizeCache.h"
+#include "platform/os/linux/SizeCache.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/os/linux/SubtreeSizer.h"
 #include "platform/os/posix/PathText.h"
-#include "platform/os/posix/SubtreeSizer.h"
 #include "platform/os/posix/SystemError.h"
 
 namespace platform::posix {

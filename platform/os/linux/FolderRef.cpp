@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/FolderRef.h"
+#include "platform/os/linux/FolderRef.h"
 
 #include <sys/xattr.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/FileIdentity.h"
+#include "platform/os/linux/FileIdentity.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

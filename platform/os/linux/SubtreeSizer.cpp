@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/SubtreeSizer.h"
+#include "platform/os/linux/SubtreeSizer.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "platform/FsError.h"
-#include "platform/os/posix/DirectoryReader.h"
-#include "platform/os/posix/FileIdentity.h"
-#include "platform/os/posix/MountTable.h"
+#include "platform/os/linux/DirectoryReader.h"
+#include "platform/os/linux/FileIdentity.h"
+#include "platform/os/linux/MountTable.h"
 #include "platform/os/posix/SaturatingSum.h"
 #include "platform/os/posix/SystemError.h"
 

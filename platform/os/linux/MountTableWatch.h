@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/posix/MountTable.h"
+#include "platform/os/linux/MountTable.h"
 #include "platform/os/posix/UniqueFd.h"
 
 namespace platform::posix {

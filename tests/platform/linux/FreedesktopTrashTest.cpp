@@ -28,8 +28,8 @@
 #include "fixtures/ScratchMount.h"
 #include "fixtures/TempTree.h"
 #include "platform/FolderTrash.h"
-#include "platform/os/posix/ListedEntry.h"
-#include "platform/os/posix/TrashRecord.h"
+#include "platform/os/linux/ListedEntry.h"
+#include "platform/os/linux/TrashRecord.h"
 #include "platform/text/Reasons.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/AttributeWord.h"
+#include "platform/os/linux/AttributeWord.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/FileSystem.h"
-#include "platform/os/posix/DosAttributes.h"
+#include "platform/os/linux/DosAttributes.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
 #include "platform/text/Reasons.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/TreeSize.h"
+#include "platform/os/linux/TreeSize.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/os/posix/DirectoryReader.h"
+#include "platform/os/linux/DirectoryReader.h"
+#include "platform/os/linux/FileIdentity.h"
 #include "platform/os/posix/DirectoryStack.h"
-#include "platform/os/posix/FileIdentity.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SaturatingSum.h"
 #include "platform/os/posix/SystemError.h"

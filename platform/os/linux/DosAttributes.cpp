@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/DosAttributes.h"
+#include "platform/os/linux/DosAttributes.h"
 
 #include <sys/xattr.h>
 

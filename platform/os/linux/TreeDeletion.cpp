@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/TreeDeletion.h"
+#include "platform/os/linux/TreeDeletion.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,11 +14,11 @@
 #include <utility>
 
 #include "platform/PathForm.h"
-#include "platform/os/posix/DirectoryReader.h"
+#include "platform/os/linux/DirectoryReader.h"
+#include "platform/os/linux/FileIdentity.h"
+#include "platform/os/linux/ListedEntry.h"
+#include "platform/os/linux/PathAccess.h"
 #include "platform/os/posix/DirectoryStack.h"
-#include "platform/os/posix/FileIdentity.h"
-#include "platform/os/posix/ListedEntry.h"
-#include "platform/os/posix/PathAccess.h"
 #include "platform/os/posix/PathText.h"
 #include "platform/os/posix/SystemError.h"
 #include "platform/os/posix/UniqueFd.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/os/posix/MountTableWatch.h"
-#include "platform/os/posix/SizeCache.h"
+#include "platform/os/linux/MountTableWatch.h"
+#include "platform/os/linux/SizeCache.h"
 
 namespace platform::posix {
 
