@@ -39,7 +39,7 @@ QString ProgramVersion() {
 QString HelpText() {
   return QStringLiteral(
       "使い方: quillmo [オプション]... [フォルダ]...\n"
-      "    または: quillmo --list [--mode MODE] [--csv] [--no-filters] フォルダ...\n"
+      "または: quillmo --list [--mode MODE] [--csv] [--no-filters] フォルダ...\n"
       "フォルダをサイズと一緒にリストに集めて整理します。\n"
       "\n"
       "オプション:\n"

@@ -24,6 +24,7 @@
 #include "gtest/gtest.h"
 #include "platform/list/ListView.h"
 #include "settings/SettingsTestSupport.h"
+#include "ui/CommandLine.h"
 #include "ui/main/frmMain.h"
 
 namespace {
@@ -184,6 +185,48 @@ TEST_F(ListCommandLine, ExitStatusesAndMessages) {
                         QString::fromStdString(root)})
                 .exitCode,
             0);
+}
+
+// Standard error on a terminal (a pseudo-terminal Python opens) shows the progress line,
+// rewritten in place and wiped at the end; on a pipe it stays empty (the test above).
+TEST_F(ListCommandLine, ShowsAProgressLineOnlyOnATerminal) {
+  const char* onTerminal = R"PY(
+import os, pty, subprocess, sys
+leader, follower = pty.openpty()
+done = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=follower)
+os.close(follower)
+shown = b''
+try:
+    while True:
+        got = os.read(leader, 4096)
+        if not got:
+            break
+        shown += got
+except OSError:
+    pass
+sys.stdout.buffer.write(shown)
+sys.exit(done.returncode)
+)PY";
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"), QString::fromUtf8(onTerminal), program,
+                QStringLiteral("--list"), QString::fromStdString(root)});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(python.exitCode(), 0);
+  const std::string shown = python.readAllStandardOutput().toStdString();
+  EXPECT_EQ(shown.rfind('\r', 0), 0u) << shown;
+  EXPECT_NE(shown.find("個のﾌｫﾙﾀﾞ"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
+}
+
+TEST(CommandLineList, TakesOverAmongTheOptionsButNotAfterADoubleDash) {
+  EXPECT_TRUE(ui::ParseCommandLine({QStringLiteral("quillmo"), QStringLiteral("--csv"),
+                                    QStringLiteral("--list"), QStringLiteral("/tmp")})
+                  .list);
+  const ui::CommandLine folders = ui::ParseCommandLine(
+      {QStringLiteral("quillmo"), QStringLiteral("--"), QStringLiteral("--list")});
+  EXPECT_FALSE(folders.list);
+  EXPECT_EQ(folders.folders, QStringList{QStringLiteral("--list")});
 }
 
 TEST_F(ListCommandLine, AMissingSettingsFileMeansTheFirstRunsFiltersAndIsNotWritten) {
