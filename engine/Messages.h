@@ -38,6 +38,19 @@ inline std::string AddStoppedBadSetting(const std::string& key, const std::strin
   return "設定「" + key + "」が使えないため、フォルダの追加を中止しました。理由: " + reason;
 }
 
+// Writing the list out (一覧を保存, quillmo --list).
+inline std::string ListNotSaved(const std::string& file, const std::string& reason) {
+  return "一覧をファイル「" + file + "」に保存できませんでした。理由: " + reason;
+}
+inline std::string NotAFolderToList(const std::string& path, const std::string& reason) {
+  return "「" + path + "」は一覧にできません。理由: " + reason;
+}
+inline constexpr const char* kPathNotFound = "見つかりません。";
+inline std::string SettingsNotUsable(const std::string& file, const std::string& reason) {
+  return "設定ファイル「" + file + "」が使えないため、一覧を作りませんでした。理由: " + reason +
+         "（フィルタなしで一覧にするには --no-filters を付けます）";
+}
+
 // Why a setting cannot be used (the reason AddStoppedBadSetting carries).
 inline std::string SettingMissing(const std::string& key) {
   return "設定に「" + key + "」の項目がありません。";

@@ -39,19 +39,34 @@ QString ProgramVersion() {
 QString HelpText() {
   return QStringLiteral(
       "使い方: quillmo [オプション]... [フォルダ]...\n"
+      "または: quillmo --list [--mode MODE] [--csv] [--no-filters] フォルダ...\n"
       "フォルダをサイズと一緒にリストに集めて整理します。\n"
       "\n"
       "オプション:\n"
       "  -h, --help     使い方を表示して終了します。\n"
       "  -v, --version  バージョンを表示して終了します。\n"
+      "  --list         ウィンドウを開かずに、ウィンドウが一覧にするフォルダを\n"
+      "                 標準出力に書きます (名前、サイズ(バイト)、場所をタブ区切りで)。\n"
+      "  --mode MODE    --list で追加する範囲: folder (フォルダだけ)、sub (直下の\n"
+      "                 サブフォルダまで)、all (すべてのサブフォルダ。既定)。\n"
+      "  --csv          --list の出力を「一覧を保存」の CSV と同じ形式にします。\n"
+      "  --no-filters   --list で設定ファイルのフィルタを使いません。\n"
       "\n"
       "引数:\n"
       "  フォルダ       ウィンドウを開いたあと、リストにドロップしたときと同じように\n"
-      "                 追加するフォルダ。いくつでも指定できます。\n");
+      "                 追加するフォルダ。いくつでも指定できます。\n"
+      "\n"
+      "--list の終了ステータス: 0 成功、1 失敗 (標準エラー出力に理由)、2 使い方の誤り。\n");
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
   CommandLine result;
+  for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+    if (arguments[i] == QStringLiteral("--list")) {
+      result.list = true;
+      return result;
+    }
+  }
   bool optionsEnded = false;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's command line:  quillmo [-h|--help] [-v|--version] [FOLDER...]
+// The program's command line:  quillmo [-h|--help] [-v|--version] [FOLDER...], and the
+// listing without a window, quillmo --list ... FOLDER... (engine/ListCommand.h)
 // Every FOLDER is added once the window has opened, as a drop of it would be; this is what a
 // file manager's "Open with" runs. The usage and the messages are Japanese; the option names
 // are the usual English ones.
@@ -17,6 +18,9 @@ namespace ui {
 
 struct CommandLine {
   QStringList folders;  // as given, in their order
+  // --list among the options (before any "--"): the listing command line runs instead of the
+  // window, reading the raw arguments itself (ui/ListCommandMain.h); nothing else is set.
+  bool list = false;
   // Set when the program ends here, without a window: its exit status (0 for --help and
   // --version, 1 for a wrong option) and what goes to standard output and standard error.
   std::optional<int> exitStatus;

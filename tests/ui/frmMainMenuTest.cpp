@@ -66,7 +66,8 @@ TEST_F(frmMainMenu, MenuBarShowsFourMenusAndKeepsThePopUpOutOfSight) {
   EXPECT_EQ(hidden, (std::vector<std::string>{"mn_pop:ポップアップメニュー"}));
 
   EXPECT_EQ(ItemsOf(window->mn_1),
-            (std::vector<std::string>{"mn_add:フォルダ追加(&A)", "mn_end:終了(&E)"}));
+            (std::vector<std::string>{"mn_add:フォルダ追加(&A)", "mn_save:一覧を保存(&S)...",
+                                      "mn_end:終了(&E)"}));
   EXPECT_EQ(
       ItemsOf(window->mn_2),
       (std::vector<std::string>{"mn_remove:リストから削除(&R)", "mn_clear:リストをクリア(&C)",

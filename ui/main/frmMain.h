@@ -103,6 +103,7 @@ class frmMain : public QMainWindow {
   // --- Menus, under their designed names (frmMainCommands.cpp) ---
   QMenu* mn_1 = nullptr;  // ファイル(&F)
   QAction* mn_add = nullptr;
+  QAction* mn_save = nullptr;  // 一覧を保存(&S)...: added before 終了, the designed items kept
   QAction* mn_end = nullptr;
   QMenu* mn_2 = nullptr;  // 編集(&E); its items are enabled only with entries in the list
   QAction* mn_remove = nullptr;
@@ -186,6 +187,12 @@ class frmMain : public QMainWindow {
   // Opens the attribute dialog for the selected folders (the menu items). Refused with a beep
   // while an add runs, like deletion: commands that change the disk wait for the add's end.
   void ChangeSelectedAttributes();
+  // Asks for a file (CSV, or tab-separated by the extension .tsv or .txt) and writes the list
+  // there in its order (SaveListTo).
+  void SaveListThroughPicker();
+  // Writes the list to the file at path, replacing it whole; a failure is told in a message
+  // naming the file and the reason, and leaves no file half-written. True when written.
+  bool SaveListTo(const std::string& path);
   // Shows the options dialog modally; returns when it has closed.
   void ShowOptions();
   // Opens readme.txt with the program associated with it: the one beside the program, else

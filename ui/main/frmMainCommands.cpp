@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -32,7 +33,10 @@
 #include <string>
 
 #include "engine/FolderView.h"
+#include "engine/ListExport.h"
+#include "engine/Messages.h"
 #include "platform/FolderTrash.h"
+#include "platform/FsError.h"
 #include "platform/list/ListView.h"
 #include "platform/qt/ListViewWidget.h"
 #include "platform/qt/QtText.h"
@@ -91,6 +95,7 @@ void frmMain::ConnectCommands() {
   SetupMenus();
 
   connect(mn_add, &QAction::triggered, this, &frmMain::AddThroughPicker);
+  connect(mn_save, &QAction::triggered, this, &frmMain::SaveListThroughPicker);
   connect(mn_end, &QAction::triggered, this, &frmMain::EndProgram);
   connect(mn_remove, &QAction::triggered, this, removeFolder);
   connect(mn_clear, &QAction::triggered, this, allClear);
@@ -128,6 +133,8 @@ void frmMain::SetupMenus() {
 
   mn_1 = AddMenu(bar, "mn_1", QStringLiteral("ファイル(&F)"));
   mn_add = AddItem(mn_1, "mn_add", QStringLiteral("フォルダ追加(&A)"));
+  // Beside the add, before the end: the designed items keep their order around it.
+  mn_save = AddItem(mn_1, "mn_save", QStringLiteral("一覧を保存(&S)..."));
   mn_end = AddItem(mn_1, "mn_end", QStringLiteral("終了(&E)"));
 
   mn_2 = AddMenu(bar, "mn_2", QStringLiteral("編集(&E)"));
@@ -261,6 +268,44 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::ChangeSelectedAttributes() {
   if (RefusedWhileAdding()) return;
   flv->AttributeChange();
+}
+
+// Qt's own dialog, as the folder picker is: the same everywhere, and driven by the tests. The
+// chosen filter gives a name typed without an extension its extension, and the extension
+// chooses the form (engine/ListExport.h).
+void frmMain::SaveListThroughPicker() {
+  const QString csv = QStringLiteral("CSV (*.csv)");
+  const QString tabs = QStringLiteral("タブ区切りテキスト (*.tsv *.txt)");
+  QFileDialog dialog(this, QStringLiteral("一覧を保存"));
+  dialog.setObjectName(QStringLiteral("SaveList"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters({csv, tabs});
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, tabs](const QString& filter) {
+    dialog.setDefaultSuffix(filter == tabs ? QStringLiteral("tsv") : QStringLiteral("csv"));
+  });
+  dialog.setDirectory(QDir::homePath());
+  dialog.selectFile(QStringLiteral("一覧.csv"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  SaveListTo(platform::FromQt(QDir::toNativeSeparators(dialog.selectedFiles().first())));
+}
+
+bool frmMain::SaveListTo(const std::string& path) {
+  try {
+    engine::SaveListText(ListItems(), path);
+    return true;
+  } catch (const platform::FsError& error) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"),
+                    platform::ToQt(engine::messages::ListNotSaved(platform::IsolatedText(path),
+                                                                  error.Reason())),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ListNotSaved"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return false;
+  }
 }
 
 void frmMain::ShowOptions() { OptionsForm->exec(); }

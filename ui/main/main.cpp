@@ -8,6 +8,7 @@
 
 #include "ui/CommandLine.h"
 #include "ui/Fonts.h"
+#include "ui/ListCommandMain.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtTranslations.h"
 #include "ui/main/frmMain.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   const ui::CommandLine commandLine = ui::ParseCommandLine(arguments);
+  if (commandLine.list) return ui::RunListCommand(argc, argv);
   if (commandLine.exitStatus) {
     Write(stdout, commandLine.standardOutput);
     Write(stderr, commandLine.standardError);
