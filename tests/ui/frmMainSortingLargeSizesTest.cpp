@@ -98,3 +98,35 @@ TEST_F(frmMainSortingLargeSizes, SizesOfSeventeenDigitsAndMoreSortAsNumbers) {
 
 }  // namespace
 }  // namespace frmmaintest
+
+namespace frmmaintest {
+namespace {
+
+// A sum of 20 digits (two files of 2^63 - 1 bytes saturate the top's sum at 2^64 - 1) is shown
+// whole once the add ends.
+TEST_F(frmMainSortingLargeSizes, TwentyDigitsAreShownWhole) {
+  SKIP_UNLESS_ROOT();
+  const std::string disk = tree.Dir("disk");
+  fixtures::ScratchMount scratch(disk, "tmpfs", "size=1m");
+  for (const char* folder : {"disk/top/a", "disk/top/b"}) {
+    tree.Dir(folder);
+    const std::string file = tree.Path(std::string(folder) + "/f");
+    FILE* created = std::fopen(file.c_str(), "w");
+    ASSERT_NE(created, nullptr);
+    std::fclose(created);
+    ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>((1ull << 63) - 1)), 0) << file;
+  }
+  window->Option1[1]->setChecked(true);
+  PickAndAdd(tree.Path("disk/top"));
+  const std::vector<std::string> sizes = Sizes();
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.front().size(), 26u) << sizes.front();  // 20 digits and 6 separators
+  const QHeaderView* header = window->ListView1->header();
+  const int margin = window->ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+  EXPECT_LE(
+      window->ListView1->fontMetrics().horizontalAdvance(QString::fromStdString(sizes.front())),
+      header->sectionSize(1) - 2 * margin);
+}
+
+}  // namespace
+}  // namespace frmmaintest
