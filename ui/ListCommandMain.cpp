@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ListCommandMain.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <iostream>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "engine/SettingKeys.h"
 #include "platform/FileAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/Terminal.h"
 #include "platform/text/ShownText.h"
 #include "settings/MyMdl.h"
 #include "settings/qt/QtMyMdl.h"
@@ -80,10 +79,9 @@ int RunListCommand(int argc, char** argv) {
       return engine::kListFailed;
     }
   }
-  // The progress line only where someone watches it: a terminal, rewritten in place. The one
-  // system call of this path outside platform/: whether standard error is a terminal.
+  // The progress line only where someone watches it: a terminal, rewritten in place.
   std::function<void(const std::string&)> progress;
-  if (::isatty(STDERR_FILENO) == 1) {
+  if (platform::StandardErrorIsTerminal()) {
     progress = [](const std::string& line) { std::cerr << '\r' << line << "\x1b[K" << std::flush; };
   }
   const std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
