@@ -24,6 +24,10 @@ struct SettingKey {
   std::string_view name;
   Kind kind;
   std::int64_t defaultNumber = 0;  // a number setting's first-run value; a text starts empty
+  // Written by the first run. The designed settings are; a setting added beyond them is not,
+  // so the first run's file keeps its designed bytes: its record comes after the designed
+  // ones with the first save, and until then its absence means its first-run value.
+  bool inFirstRunFile = true;
 
   constexpr bool HoldsNumber() const { return kind == Kind::kUnit || kind == Kind::kCheck; }
   // What a first run writes for the setting.

@@ -44,6 +44,8 @@ void MyMdl::RegisterOptionControls(const ControlFor& controlFor,
                                    std::span<const engine::SettingKey> keys) {
   settings::OptionControls registry;
   engine::Settings defaults;
+  engine::Settings firstRunFile;
+  engine::Settings beyondDesign;
   for (const engine::SettingKey& key : keys) {
     const std::string name(key.name);
     OptionControl* control = controlFor ? controlFor(key) : nullptr;
@@ -55,9 +57,12 @@ void MyMdl::RegisterOptionControls(const ControlFor& controlFor,
       throw std::invalid_argument("settings key \"" + name + "\" is empty or used twice");
     }
     defaults.Set(name, key.DefaultValue());
+    (key.inFirstRunFile ? firstRunFile : beyondDesign).Set(name, key.DefaultValue());
   }
   optionControls_ = std::move(registry);
   defaults_ = std::move(defaults);
+  firstRunFile_ = std::move(firstRunFile);
+  beyondDesign_ = std::move(beyondDesign);
 }
 
 void MyMdl::LoadSettings() {
@@ -74,7 +79,7 @@ void MyMdl::LoadSettings() {
     if (!bytes) {
       // No file: the first run writes the built-in defaults; a file removed later is written
       // again from the controls, as the user's save would.
-      if (!(settings_.Empty() ? Write(defaults_) : Save())) return;
+      if (!(settings_.Empty() ? WriteFirstRun() : Save())) return;
       bytes = platform::ReadFileIfExists(path_);
       if (!bytes) throw platform::FsError(path_, ENOENT, platform::SystemErrorReason(ENOENT));
     }
@@ -95,6 +100,13 @@ void MyMdl::LoadSettings() {
     loaded.Set(record.key, record.value);
     ApplyToControl(record.key, record.value);
   }
+  // A setting added beyond the designed ones that the file does not hold yet has its
+  // first-run value (a designed one the file lacks stays missing, as it always has).
+  for (const auto& [key, value] : beyondDesign_.Entries()) {
+    if (loaded.Find(key) != nullptr) continue;
+    loaded.Set(key, value);
+    ApplyToControl(key, value);
+  }
   settings_ = std::move(loaded);
 }
 
@@ -113,6 +125,13 @@ void MyMdl::KeepRecords(const std::vector<SettingsRecord>& records) {
 }
 
 bool MyMdl::Save() { return Write(ValuesOfControls()); }
+
+// The first run's file holds the rows written by a first run; the map takes every default.
+bool MyMdl::WriteFirstRun() {
+  const bool written = Write(firstRunFile_);
+  settings_ = defaults_;
+  return written;
+}
 
 bool MyMdl::Write(engine::Settings values) {
   std::vector<SettingsRecord> records;

@@ -41,7 +41,9 @@
 //    it) and leaves the control as it was;
 //  - a key that occurs twice keeps its first place in the map with the last value; the
 //    control takes each in turn;
-//  - keys the file lacks are missing from the map, and their controls keep their values.
+//  - keys the file lacks are missing from the map, and their controls keep their values;
+//    a setting added beyond the designed ones (its row not in the first run's file) takes its
+//    first-run value instead.
 #include <functional>
 #include <optional>
 #include <span>
@@ -107,6 +109,7 @@ class MyMdl {
   bool Save();
   // Writes the values, in their order, and makes them the map; false as for Save.
   bool Write(engine::Settings values);
+  bool WriteFirstRun();
   // The controls' values in registry order; a unit box without a selection is set to 0
   // ("なし") first, as the save has always done.
   engine::Settings ValuesOfControls();
@@ -118,7 +121,9 @@ class MyMdl {
   FailureSink onFailure_;
   settings::OptionControls optionControls_;
   engine::Settings settings_;
-  engine::Settings defaults_;  // the registered rows' first-run values, in registry order
+  engine::Settings defaults_;      // the registered rows' first-run values, in registry order
+  engine::Settings firstRunFile_;  // those of them a first run writes
+  engine::Settings beyondDesign_;  // the others: an absent record means this value
   std::optional<std::string> reportedUnusable_;  // the unusable content told to the user last
   bool leftoversCleared_ = false;  // the first load removes what killed saves left beside the file
 };

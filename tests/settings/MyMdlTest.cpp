@@ -297,6 +297,33 @@ TEST_F(SettingsStore, ARowAddedToTheTableIsRegisteredWrittenAndLoaded) {
   EXPECT_EQ(failures.size(), 1u);
 }
 
+// A setting added beyond the designed ones keeps the first run's file to its designed bytes:
+// the map and the control take its first-run value, and its record follows the designed ones
+// from the first save on.
+TEST_F(SettingsStore, ARowAddedBeyondTheDesignLeavesTheFirstRunFileAsDesigned) {
+  engine::SettingKey added{"flr_empty", engine::SettingKey::Kind::kCheck, 1};
+  added.inFirstRunFile = false;
+  std::vector<engine::SettingKey> keys(engine::SettingKeys::kAll.begin(),
+                                       engine::SettingKeys::kAll.end());
+  keys.push_back(added);
+  FakeCheck addedBox;
+  settings::MyMdl wider(path, [this](const SettingsFileFailure& f) { failures.push_back(f); });
+  wider.RegisterOptionControls(
+      [&](const engine::SettingKey& key) -> settings::OptionControl* {
+        return key.name == added.name ? &addedBox : dialog.For(key);
+      },
+      keys);
+
+  wider.LoadSettings();
+  EXPECT_EQ(ReadBytes(path), kDefaultFile);
+  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+  EXPECT_EQ(addedBox.value, 1);
+
+  wider.SaveSettings();
+  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_empty\",1\r\n");
+  EXPECT_TRUE(failures.empty());
+}
+
 // A file with content but no usable record: the user hears why, the controls and the map take
 // the built-in defaults (whatever the controls held), and the file stays as it is until the
 // user saves.
