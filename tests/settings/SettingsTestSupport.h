@@ -40,8 +40,15 @@ inline std::string FileWith(std::initializer_list<Changed> changed = {}) {
   return settings::FormatSettingsFile(records);
 }
 
-// The file a first run writes.
-inline const std::string kDefaultFile = FileWith();
+// The file a first run writes: the rows a first run writes, each with its first-run value.
+inline std::string FirstRunFile() {
+  std::vector<settings::SettingsRecord> records;
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll) {
+    if (key.inFirstRunFile) records.push_back({std::string(key.name), key.DefaultValue()});
+  }
+  return settings::FormatSettingsFile(records);
+}
+inline const std::string kDefaultFile = FirstRunFile();
 
 inline const std::string kUtf8Bom = "\xEF\xBB\xBF";
 
