@@ -7,11 +7,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <set>
-#include <utility>
 #include <vector>
 
-#include "platform/os/linux/DirectoryReader.h"
+#include "platform/FsError.h"
+#include "platform/os/linux/TreeSize.h"
 #include "platform/os/posix/UniqueFd.h"
 
 namespace platform::posix {
@@ -39,45 +38,6 @@ int WriteWhole(int fd, const std::string& text) {
   }
   return 0;
 }
-
-struct UsageWalk {
-  dev_t device = 0;
-  std::set<std::pair<dev_t, ino_t>> linked;  // files with several names, counted once
-  std::uint64_t bytes = 0;
-
-  void Count(const struct stat& st) {
-    if (!S_ISDIR(st.st_mode) && st.st_nlink > 1 && !linked.emplace(st.st_dev, st.st_ino).second)
-      return;
-    bytes += static_cast<std::uint64_t>(st.st_blocks) * 512u;
-  }
-
-  // The directory `name` in dirFd, already counted itself: adds what is in it.
-  bool Directory(int dirFd, const char* name) {
-    UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.Valid()) return false;
-    // The names first, then the stats: the reader's buffer is not kept through the descent.
-    std::vector<std::string> children;
-    {
-      std::vector<char> buffer;
-      DirectoryReader reader(fd.Get(), buffer);
-      const char* child = nullptr;
-      unsigned char type = 0;
-      while (reader.Next(child, type)) children.emplace_back(child);
-      if (reader.Error() != 0) return false;
-    }
-    for (const auto& child : children) {
-      struct stat st {};
-      if (::fstatat(fd.Get(), child.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) continue;
-        return false;
-      }
-      if (st.st_dev != device) continue;  // another file system mounted inside
-      Count(st);
-      if (S_ISDIR(st.st_mode) && !Directory(fd.Get(), child.c_str())) return false;
-    }
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -130,14 +90,13 @@ void RemoveTrashRecord(int infoFd, const std::string& name) {
 }
 
 bool TreeDiskUsage(int dirFd, const std::string& name, std::uint64_t& bytes) {
-  struct stat st {};
-  if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
-    return false;
-  UsageWalk walk;
-  walk.device = st.st_dev;
-  walk.Count(st);
-  if (!walk.Directory(dirFd, name.c_str())) return false;
-  bytes = walk.bytes;
+  UniqueFd fd(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.Valid()) return false;
+  try {
+    bytes = SumTreeSize(fd.Get(), name, TreeMeasure::kDiskUsage);
+  } catch (const FsError&) {
+    return false;  // some part of it cannot be read: no size to tell
+  }
   return true;
 }
 

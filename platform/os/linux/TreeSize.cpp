@@ -4,9 +4,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cerrno>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/os/linux/DirectoryReader.h"
@@ -29,32 +32,50 @@ struct Pending {
 
 using Stack = DirectoryStack<Pending>;
 
-// Reads the deepest directory's own entries: adds its files' sizes to total and gathers its
-// subdirectories. A directory that vanished while it was read counts as empty.
-void ReadLevel(Stack& stack, const std::string& top, std::vector<char>& buffer,
-               std::uint64_t& total) {
+// What a walk adds up, and the files with several names it has counted (disk usage counts a
+// file once however many names it has, as du does).
+struct Tally {
+  TreeMeasure measure = TreeMeasure::kFileLengths;
+  dev_t device = 0;
+  std::uint64_t total = 0;
+  std::set<std::pair<dev_t, ino_t>> linked;
+
+  void Add(const struct stat& st) {
+    if (measure == TreeMeasure::kFileLengths) {
+      if (S_ISREG(st.st_mode)) total = SaturatingAdd(total, static_cast<std::uint64_t>(st.st_size));
+      return;
+    }
+    if (st.st_dev != device) return;  // a mount point's own entry belongs to the other mount
+    if (!S_ISDIR(st.st_mode) && st.st_nlink > 1 && !linked.emplace(st.st_dev, st.st_ino).second)
+      return;
+    total = SaturatingAdd(total, static_cast<std::uint64_t>(st.st_blocks) * 512u);
+  }
+};
+
+// Reads the deepest directory's own entries: adds what they measure to the tally and gathers
+// its subdirectories. A directory that vanished while it was read counts as empty.
+void ReadLevel(Stack& stack, const std::string& top, std::vector<char>& buffer, Tally& tally) {
   Stack::Frame& frame = stack.Deepest();
   const int fd = frame.Fd();
   std::string& subdirs = frame.payload.subdirs;
+  const bool lengths = tally.measure == TreeMeasure::kFileLengths;
   DirectoryReader reader(fd, buffer);
   const char* name;
   unsigned char type;
   while (reader.Next(name, type)) {
-    if (type == DT_DIR) {
+    // File lengths need a stat of regular files alone; disk usage one of everything.
+    if (lengths && type == DT_DIR) {
       subdirs.append(name).push_back('\0');
       continue;
     }
-    if (type != DT_REG && type != DT_UNKNOWN) continue;  // links, devices, sockets, pipes
+    if (lengths && type != DT_REG && type != DT_UNKNOWN) continue;  // links, devices, pipes
     struct stat st {};
     if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT) continue;  // removed meanwhile
       throw SystemError(stack.PathOf(top, stack.Depth() - 1), errno);
     }
-    if (S_ISREG(st.st_mode)) {
-      total = SaturatingAdd(total, static_cast<std::uint64_t>(st.st_size));
-    } else if (S_ISDIR(st.st_mode)) {
-      subdirs.append(name).push_back('\0');
-    }
+    tally.Add(st);
+    if (S_ISDIR(st.st_mode)) subdirs.append(name).push_back('\0');
   }
   if (reader.Error() == ENOENT) return;  // the directory itself was removed while being read
   if (reader.Error() != 0) throw SystemError(stack.PathOf(top, stack.Depth() - 1), reader.Error());
@@ -62,16 +83,23 @@ void ReadLevel(Stack& stack, const std::string& top, std::vector<char>& buffer,
 
 }  // namespace
 
-std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath) {
+std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath, TreeMeasure measure) {
   FileIdentity identity;
   if (int error = IdentityOf(dirFd, "", identity); error != 0) throw SystemError(dirPath, error);
   const dev_t device = identity.device;
 
-  std::uint64_t total = 0;
+  Tally tally;
+  tally.measure = measure;
+  tally.device = device;
+  if (measure == TreeMeasure::kDiskUsage) {
+    struct stat top {};
+    if (::fstat(dirFd, &top) != 0) throw SystemError(dirPath, errno);
+    tally.Add(top);  // the folder's own blocks, as du counts them
+  }
   std::vector<char> buffer;
   Stack stack;
   stack.PushTop(dirFd, identity.device, identity.inode);
-  ReadLevel(stack, dirPath, buffer, total);
+  ReadLevel(stack, dirPath, buffer, tally);
   while (!stack.Empty()) {
     Stack::Frame& frame = stack.Deepest();
     Pending& pending = frame.payload;
@@ -98,9 +126,9 @@ std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath) {
     }
     if (childIdentity.device != device || childIdentity.mountRoot) continue;  // another mount
     stack.Push(std::move(child), std::move(subdir), childIdentity.device, childIdentity.inode);
-    ReadLevel(stack, dirPath, buffer, total);
+    ReadLevel(stack, dirPath, buffer, tally);
   }
-  return total;
+  return tally.total;
 }
 
 }  // namespace platform::posix

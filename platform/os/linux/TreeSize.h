@@ -11,6 +11,10 @@
 // (and entries of unknown type) are stat'ed. The walk is iterative and keeps a bounded number
 // of directories open (DirectoryStack), so any depth the file system allows is summed.
 // A sum stops at the largest 64-bit value rather than wrapping (SaturatingSum.h).
+//
+// The same walk also measures the disk space a tree takes (the trash's size cache): the blocks
+// of every entry, the folder itself included, a file with several names counted once, as
+// `du -B1` counts them.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +25,8 @@ namespace platform::posix {
 // Throws FsError naming the first directory below (or at) dirPath that cannot be read, with
 // the reason. An entry that vanishes during the walk counts as absent, also a directory
 // removed while it is being read.
-std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath);
+enum class TreeMeasure { kFileLengths, kDiskUsage };
+std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath,
+                          TreeMeasure measure = TreeMeasure::kFileLengths);
 
 }  // namespace platform::posix

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +189,36 @@ TEST_F(FreedesktopTrashTest, TheRecordNamesTheFolderAndTheSizeCacheCountsIt) {
                 std::to_string(first.st_mtime) + " a\n" + "4096 1 gone\n" +
                 std::to_string(DiskUsage(HomeTrash() / "files/a.2")) + " " +
                 std::to_string(second.st_mtime) + " a.2\n");
+}
+
+// A tree deeper than the descriptors the process may hold is moved and counted for the size
+// cache like any other: its disk usage is summed with a bounded number of folders open.
+TEST_F(FreedesktopTrashTest, ATreeDeeperThanTheDescriptorLimitIsCountedForTheSizeCache) {
+  constexpr int kDepth = 1500;
+  const std::string top = tree.Dir("deep");
+  int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  for (int i = 0; i < kDepth; ++i) {
+    ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+    const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = next;
+    ASSERT_GE(fd, 0);
+  }
+  ::close(fd);
+  const platform::FolderIdentity listed = Listed(top);
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  struct rlimit low = saved;
+  low.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  const std::string moved = Move(top, listed);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_EQ(moved, "");
+  const std::string cache = Slurp(HomeTrash() / "directorysizes");
+  EXPECT_TRUE(cache.starts_with(std::to_string(DiskUsage(HomeTrash() / "files/deep")) + " "))
+      << cache;
+  EXPECT_TRUE(cache.ends_with(" deep\n")) << cache;
 }
 
 // Runs a shell command with gio on a session bus of its own (gio reaches the trash through
