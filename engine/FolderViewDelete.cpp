@@ -10,11 +10,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/AncestorKeys.h"
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
 #include "engine/Messages.h"
 #include "platform/FsError.h"
-#include "platform/PathForm.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Reasons.h"
 
@@ -135,24 +135,15 @@ void FolderView::LowerSizesAbove(const std::vector<LeftFolder>& left) {
   platform::ListView& list = List();
   std::unordered_set<std::string_view> leftKeys;
   for (const LeftFolder& folder : left) leftKeys.insert(folder.key);
-  // Each ancestor of a folder that left, as the list spells keys: without its separator, or a
-  // root's own with it ("/", "C:\").
-  auto forEachAncestor = [](const std::string& path, auto&& visit) {
-    for (std::size_t i = path.size(); i-- > 1;) {
-      if (!platform::IsPathSeparator(path[i])) continue;
-      if (!visit(std::string_view(path).substr(0, i))) return;
-      if (!visit(std::string_view(path).substr(0, i + 1))) return;
-    }
-  };
   std::unordered_map<const platform::ListItem*, std::uint64_t> lowered;
   for (const LeftFolder& folder : left) {
     bool topMost = true;
-    forEachAncestor(folder.key, [&](std::string_view ancestor) {
+    ForEachAncestorKey(folder.key, [&](std::string_view ancestor) {
       topMost = !leftKeys.contains(ancestor);
       return topMost;
     });
     if (!topMost) continue;
-    forEachAncestor(folder.key, [&](std::string_view ancestor) {
+    ForEachAncestorKey(folder.key, [&](std::string_view ancestor) {
       if (const platform::ListItem* entry = list.Find(ancestor)) {
         if (!entry->identity.link) lowered[entry] += folder.size;
       }

@@ -7,27 +7,24 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/AncestorKeys.h"
 #include "engine/FolderPrompts.h"
 #include "engine/FolderView.h"
 #include "engine/Messages.h"
-#include "platform/PathForm.h"
 #include "platform/text/Reasons.h"
 
 namespace engine {
 
 namespace {
 
-// True when some proper ancestor of path (by its spelling: list keys are plain full paths) is
-// in tops.
+// True when some proper ancestor of path is in tops.
 bool LiesUnder(const std::string& path, const std::unordered_set<std::string_view>& tops) {
-  for (std::size_t i = path.size(); i-- > 1;) {
-    if (!platform::IsPathSeparator(path[i])) continue;
-    // The ancestor as listed: without its separator, except a root's own ("/", "C:\").
-    if (tops.contains(std::string_view(path).substr(0, i)) ||
-        tops.contains(std::string_view(path).substr(0, i + 1)))
-      return true;
-  }
-  return false;
+  bool under = false;
+  ForEachAncestorKey(path, [&](std::string_view ancestor) {
+    under = tops.contains(ancestor);
+    return !under;
+  });
+  return under;
 }
 
 }  // namespace
