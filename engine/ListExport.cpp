@@ -6,16 +6,13 @@
 #include <optional>
 
 #include "platform/FileAccess.h"
+#include "platform/text/Hex.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Utf8Sequence.h"
 
 namespace engine {
 
 namespace {
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 char Separator(ListTextForm form) { return form == ListTextForm::kCsv ? ',' : '\t'; }
 const char* LineEnd(ListTextForm form) { return form == ListTextForm::kTabsBare ? "\n" : "\r\n"; }
@@ -65,7 +62,6 @@ std::string EscapedListField(std::string_view text) {
       text.find('\\') == std::string_view::npos) {
     return std::string(text);
   }
-  static constexpr char kHex[] = "0123456789ABCDEF";
   // Where the next piece of the result starts with a backslash: another backslash, or a
   // byte that is no part of a character.
   auto escapeAt = [text](std::size_t pos) {
@@ -79,15 +75,15 @@ std::string EscapedListField(std::string_view text) {
     if (length == 0) {
       const auto b = static_cast<unsigned char>(text[pos]);
       out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
+      platform::AppendHex(out, b, 2);
       ++pos;
       continue;
     }
     if (text[pos] == '\\') {
       const bool looksLikeEscape =
-          escapeAt(pos + 1) || (pos + 3 < text.size() && text[pos + 1] == 'x' &&
-                                IsHexDigit(text[pos + 2]) && IsHexDigit(text[pos + 3]));
+          escapeAt(pos + 1) ||
+          (pos + 3 < text.size() && text[pos + 1] == 'x' && platform::IsHexDigit(text[pos + 2]) &&
+           platform::IsHexDigit(text[pos + 3]));
       out += looksLikeEscape ? "\\\\" : "\\";
       ++pos;
       continue;

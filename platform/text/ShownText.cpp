@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text/ShownText.h"
 
+#include "platform/text/Hex.h"
+
 #include <cstddef>
 
 #include "platform/text/Utf8Sequence.h"
@@ -21,12 +23,6 @@ char32_t CodePointAt(std::string_view text, std::size_t pos, std::size_t length)
 bool IsHidden(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
-}
-
-const char kHex[] = "0123456789ABCDEF";
-
-void AppendHex(std::string& out, unsigned value, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
 }
 
 void AppendByteEscape(std::string& out, unsigned char b) {

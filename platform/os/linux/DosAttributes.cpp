@@ -8,6 +8,7 @@
 
 #include "platform/FsError.h"
 #include "platform/os/posix/SystemError.h"
+#include "platform/text/Hex.h"
 #include "platform/text/Reasons.h"
 
 namespace platform::posix {
@@ -15,10 +16,6 @@ namespace platform::posix {
 namespace {
 
 constexpr const char* kName = "user.DOSATTRIB";
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 bool NotSupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
@@ -29,7 +26,7 @@ DosAttrib ParseDosAttrib(std::string_view raw) {
   attrib.form = DosAttrib::Form::kForeign;
   if (raw.size() < 3 || raw[0] != '0' || (raw[1] != 'x' && raw[1] != 'X')) return attrib;
   std::size_t end = 2;
-  while (end < raw.size() && IsHexDigit(raw[end])) ++end;
+  while (end < raw.size() && platform::IsHexDigit(raw[end])) ++end;
   std::size_t digits = end - 2;
   if (digits == 0 || digits > 8) return attrib;  // no number, or more than the 32 bits we hold
   attrib.value = static_cast<unsigned>(std::stoul(std::string(raw.substr(2, digits)), nullptr, 16));

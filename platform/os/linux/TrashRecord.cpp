@@ -12,6 +12,7 @@
 #include "platform/FsError.h"
 #include "platform/os/linux/TreeSize.h"
 #include "platform/os/posix/UniqueFd.h"
+#include "platform/text/Hex.h"
 
 namespace platform::posix {
 
@@ -42,7 +43,6 @@ int WriteWhole(int fd, const std::string& text) {
 }  // namespace
 
 std::string EscapeTrashPath(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(path.size());
   for (unsigned char c : path) {
@@ -50,8 +50,7 @@ std::string EscapeTrashPath(std::string_view path) {
       out += static_cast<char>(c);
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+      AppendHex(out, c, 2);
     }
   }
   return out;
