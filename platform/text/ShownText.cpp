@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text/ShownText.h"
 
-#include "platform/text/Hex.h"
-
 #include <cstddef>
 
+#include "platform/text/Hex.h"
 #include "platform/text/Utf8Sequence.h"
 
 namespace platform {

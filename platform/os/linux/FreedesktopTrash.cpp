@@ -127,12 +127,15 @@ void FreedesktopTrash::MoveToTrash(const std::string& path, const FolderIdentity
   }
   const bool link = S_ISLNK(opened.identity.mode);
 
-  std::vector<MountEntry> mounts;
+  // Read anew only when the kernel says the mounts changed: a move of many entries reads the
+  // table once.
+  std::shared_ptr<const std::vector<MountEntry>> table;
   try {
-    mounts = ReadMountInfo("/proc/self/mountinfo");
+    table = mounts_.Current();
   } catch (const FsError& failure) {
     throw FsError(path, failure.Code(), reasons::kNotTrashed);
   }
+  const std::vector<MountEntry>& mounts = *table;
   // Where the folder really is: the kernel's path of the parent it was reached from.
   const std::string parentReal = KernelPathOf(opened.parent.Get());
   const std::string realPath = parentReal.empty() ? "" : ChildPath(parentReal, opened.name);

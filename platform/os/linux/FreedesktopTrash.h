@@ -12,12 +12,16 @@
 // ever copied and deleted. The folder is the one listed (ListedEntry.h); the trash's own
 // folders are refused wherever and however they are named.
 #include "platform/FolderTrash.h"
+#include "platform/os/linux/MountTableWatch.h"
 
 namespace platform::posix {
 
 class FreedesktopTrash : public FolderTrash {
  public:
   void MoveToTrash(const std::string& path, const FolderIdentity& listed) const override;
+
+ private:
+  MountTableWatch mounts_{"/proc/self/mountinfo"};
 };
 
 }  // namespace platform::posix
