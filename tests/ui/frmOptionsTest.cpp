@@ -12,13 +12,13 @@
 
 #include "engine/SettingKeys.h"
 #include "frmOptionsFixture.h"
-#include "platform/qt/Twips.h"
+#include "ui/widgets/Twips.h"
 
 namespace optionstest {
 namespace {
 
-using platform::TwipsRect;
-using platform::TwipsToPixels;
+using ui::TwipsRect;
+using ui::TwipsToPixels;
 
 using OptionsForm = OptionsFixture;
 

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "engine/SettingKey.h"
-#include "settings/qt/OptionWidgets.h"
+#include "ui/settings/OptionWidgets.h"
 
 class QCheckBox;
 class QCloseEvent;

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "engine/SettingKeys.h"
-#include "platform/qt/TitleBarOnly.h"
-#include "platform/qt/Twips.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/frmOptions.h"
+#include "ui/widgets/TitleBarOnly.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 
@@ -33,10 +33,10 @@ namespace {
 
 using engine::SettingKey;
 using engine::SettingKeys;
-using platform::TwipsToPixels;
+using ui::TwipsToPixels;
 
 // The shared twips helper, under the short name this file's many places are written with.
-constexpr auto& Twips = platform::TwipsRect;
+constexpr auto& Twips = ui::TwipsRect;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -130,7 +130,7 @@ void frmOptions::SetupControls() {
   // A fixed dialog border with a title only: no minimize, maximize or close button and no
   // system menu. Owned by the main window, it has no taskbar entry of its own.
   setWindowFlags(kFixedDialogWithoutCloseBox);
-  platform::AskForTitleBarOnly(this);
+  ui::AskForTitleBarOnly(this);
   setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
   setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"),
                      9));  // a window does not inherit its owner's font
