@@ -27,6 +27,21 @@ void EndOnFailure(Work&& work) {
   }
 }
 
+// Points the engine at the entries of the add running (or at none) for the add's duration.
+class HistoryGathering {
+ public:
+  HistoryGathering(std::vector<HistoryEntry>*& target, std::vector<HistoryEntry>* listed)
+      : target_(target) {
+    target_ = listed;
+  }
+  ~HistoryGathering() { target_ = nullptr; }
+  HistoryGathering(const HistoryGathering&) = delete;
+  HistoryGathering& operator=(const HistoryGathering&) = delete;
+
+ private:
+  std::vector<HistoryEntry>*& target_;
+};
+
 }  // namespace
 
 FolderView::FolderView(const platform::FileSystem& fs) : fs_(fs) {}
@@ -48,6 +63,9 @@ void FolderView::StartAdd(const std::string& Path, const Settings& op,
                           const std::function<void(Chosen chosen)>& rest) {
   stopFlag_ = false;
   platform::SizeCacheScope cache(fs_);
+  std::vector<HistoryEntry> listed;
+  HistoryGathering gathering(listed_, AddFinished ? &listed : nullptr);
+  bool found = false;
   EndOnFailure([&] {
     Chosen chosen;
     if (fs_.DriveExists(Path)) {
@@ -59,27 +77,37 @@ void FolderView::StartAdd(const std::string& Path, const Settings& op,
     } else {
       return;
     }
+    found = true;
     rest(chosen);
   });
+  if (found && !stopFlag_ && AddFinished) AddFinished(Path, mode_, std::move(listed));
 }
 
 void FolderView::AddOne(const std::string& Path, const Settings& op) {
-  StartAdd(Path, op, [](Chosen) {});
+  mode_ = AddMode::kOne;
+  StartAdd(Path, op, [&](Chosen) {
+    if (Noted() > 0) NoteSubFoldersOf(0, fs_.GetFolder(Path));
+  });
 }
 
 void FolderView::AddSubFolder(const std::string& Path, const Settings& op) {
+  mode_ = AddMode::kSubFolders;
   StartAdd(Path, op, [&](Chosen chosen) {
     // A drive's root is followed by its subfolders whatever became of the drive; a folder
     // only when it was listed itself.
     if (chosen == Chosen::kPassedFolder) return;
-    for (const platform::Folder& sub : fs_.GetFolder(Path).SubFolders()) {
+    const std::vector<platform::Folder> subs = fs_.GetFolder(Path).SubFolders();
+    NoteSubFolders(0, subs.size());
+    for (const platform::Folder& sub : subs) {
       if (stopFlag_) return;
-      AddFolderItem(sub, op);
+      const std::size_t noted = Noted();
+      if (AddFolderItem(sub, op)) NoteSubFoldersOf(noted, sub);
     }
   });
 }
 
 void FolderView::AddAllSubFolder(const std::string& Path, const Settings& op) {
+  mode_ = AddMode::kAllSubFolders;
   StartAdd(Path, op, [&](Chosen) {
     // The chosen folder's subtree is walked whatever its own verdict: choosing an excluded
     // folder on purpose still gathers what lies below it.
@@ -98,6 +126,7 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
   EndOnFailure([&] {
     std::vector<Level> levels;
     levels.push_back(Level{flr.SubFolders()});
+    NoteSubFolders(0, levels.back().subFolders.size());
     while (!levels.empty()) {
       Level& level = levels.back();
       if (level.next == level.subFolders.size()) {
@@ -108,7 +137,11 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
       if (stopFlag_) return;
       // Each handle is visited once: taken out of its level rather than copied.
       const platform::Folder sub = std::move(level.subFolders[level.next++]);
-      if (AddFolderItem(sub, op)) levels.push_back(Level{sub.SubFolders()});
+      const std::size_t noted = Noted();
+      if (AddFolderItem(sub, op)) {
+        levels.push_back(Level{sub.SubFolders()});
+        NoteSubFolders(noted, levels.back().subFolders.size());
+      }
     }
   });
 }
@@ -152,6 +185,7 @@ void FolderView::AddDriveItem(const platform::Drive& drive, const Settings& op) 
     return;
   }
   List().Add(path, label + "(" + path + ")", platform::FormatSize(verdict), path, identity);
+  NoteListed(path, verdict);
   RaiseAdding(path);
 }
 
@@ -169,6 +203,7 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
     throw platform::FsError(path, ENOENT, messages::kGoneBeforeListed);
   }
   List().Add(path, folder.Name(), platform::FormatSize(verdict), path, identity);
+  NoteListed(path, verdict);
   RaiseAdding(path);
   return true;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/AddError.h"
+#include "engine/AddHistory.h"
 #include "engine/FolderPrompts.h"
 #include "engine/Settings.h"
 #include "engine/list/ListView.h"
@@ -104,6 +105,11 @@ class FolderView {
   std::function<void(const std::string& Path)> Adding;
   // Raised after the list's content changed as a whole (clearing, removing, deleting).
   std::function<void()> ApplyListView;
+  // Raised at the end of an add that found its folder or drive and was neither stopped nor
+  // ended by a failure, with the chosen path, the mode and every entry it listed (in the
+  // order listed): what the history keeps. The entries are gathered only while it is set.
+  std::function<void(const std::string& top, AddMode mode, std::vector<HistoryEntry>&& listed)>
+      AddFinished;
 
  private:
   engine::ListView& List() const;
@@ -122,6 +128,12 @@ class FolderView {
   void AddDriveAt(const std::string& path, const Settings& op);
   void AddDriveItem(const platform::Drive& drive, const Settings& op);
   bool AddFolderItem(const platform::Folder& folder, const Settings& op);
+  // The add's entries for AddFinished (FolderViewHistory.cpp): how many so far, and the
+  // number of direct subfolders of the one listed since `noted` (none when it was not listed).
+  std::size_t Noted() const { return listed_ != nullptr ? listed_->size() : 0; }
+  void NoteListed(const std::string& path, double size);
+  void NoteSubFolders(std::size_t noted, std::size_t count);
+  void NoteSubFoldersOf(std::size_t noted, const platform::Folder& folder);
 
   // Admission filters (FolderViewFilters.cpp).
   double EvaluateFolder(const platform::Folder& folder, const Settings& op) const;
@@ -151,6 +163,8 @@ class FolderView {
   const platform::FileSystem& fs_;
   engine::ListView* list_ = nullptr;
   bool stopFlag_ = false;
+  AddMode mode_ = AddMode::kAllSubFolders;       // of the add running
+  std::vector<HistoryEntry>* listed_ = nullptr;  // its entries, while AddFinished is set
 
   // The answers of one deletion, handed as a whole to its per-folder question. Written through
   // the write-only setters of the deletion; read by the engine only.
