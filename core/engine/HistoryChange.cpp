@@ -61,7 +61,6 @@ std::optional<std::string> GroupedChangeText(std::string_view padded) {
 }
 
 void FillChanges(ListView& list, const std::vector<HistoryEntry>& entries, const PriorAdds& prior) {
-  list.BeginReset();
   for (const HistoryEntry& entry : entries) {
     const auto found = prior.sizes.find(entry.path);
     list.SetChangeTextOf(entry.path,
@@ -69,7 +68,6 @@ void FillChanges(ListView& list, const std::vector<HistoryEntry>& entries, const
                                                     ? std::nullopt
                                                     : std::optional<std::uint64_t>(found->second)));
   }
-  list.EndReset();
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ std::optional<std::string> PaddedChangeText(std::string_view text);
 std::optional<std::string> GroupedChangeText(std::string_view padded);
 
 // Writes the change of every entry the add listed (entries, as the add handed them over) into
-// the list, compared with prior; the view is told once.
+// the list, compared with prior. Only texts of cells change, so no observer is told: the
+// caller repaints the column when it is shown. An entry no longer listed is passed over.
 void FillChanges(ListView& list, const std::vector<HistoryEntry>& entries, const PriorAdds& prior);
 
 }  // namespace engine

@@ -1,10 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/HistoryKeeper.h"
 
+#include <charconv>
+#include <cmath>
 #include <exception>
 #include <utility>
 
+#include "engine/SettingKeys.h"
+#include "engine/SettingValues.h"
+
 namespace engine {
+
+namespace {
+
+// The number a setting's text holds (digits, one decimal point), when it is one.
+std::optional<double> NumberOf(const Settings& settings, const SettingKey& key) {
+  const SettingValue* value = settings.Find(key.name);
+  if (value == nullptr) return std::nullopt;
+  const std::string text = TextOf(*value);
+  double number = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(number) || number < 0)
+    return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+HistoryLimits HistoryLimitsOf(const Settings& settings) {
+  HistoryLimits limits;
+  limits.addsPerTop = SettingKeys::kDefaultHistoryAdds;
+  limits.maxBytes = static_cast<std::uint64_t>(SettingKeys::kDefaultHistoryMegabytes) * 1000000;
+  if (const auto adds = NumberOf(settings, SettingKeys::kHistoryAdds);
+      adds && *adds >= 1 && *adds <= 1e6 && std::floor(*adds) == *adds)
+    limits.addsPerTop = static_cast<int>(*adds);
+  if (const auto megabytes = NumberOf(settings, SettingKeys::kHistoryMegabytes);
+      megabytes && *megabytes <= 1e9)
+    limits.maxBytes = static_cast<std::uint64_t>(std::llround(*megabytes * 1e6));
+  return limits;
+}
+
+std::string FiltersText(const Settings& settings) {
+  std::string text;
+  for (const SettingKey& key : SettingKeys::kAll) {
+    if (key.name == SettingKeys::kHistoryAdds.name ||
+        key.name == SettingKeys::kHistoryMegabytes.name)
+      continue;
+    const SettingValue* value = settings.Find(key.name);
+    text +=
+        std::string(key.name) + "=" + TextOf(value != nullptr ? *value : key.DefaultValue()) + "\n";
+  }
+  return text;
+}
 
 HistoryKeeper::HistoryKeeper(Opener open, FailureSink onFailure)
     : open_(std::move(open)), onFailure_(std::move(onFailure)), worker_([this] { Run(); }) {}
@@ -83,10 +132,9 @@ std::shared_future<PriorAdds> HistoryKeeper::Prior(const std::string& top, AddMo
   return result;
 }
 
-void HistoryKeeper::Record(AddRecord add, const HistoryLimits& limits) {
-  auto shared = std::make_shared<AddRecord>(std::move(add));
-  Post([shared, limits](AddHistory* store) {
-    if (store != nullptr) store->Record(*shared, limits);
+void HistoryKeeper::Record(std::shared_ptr<const AddRecord> add, const HistoryLimits& limits) {
+  Post([add = std::move(add), limits](AddHistory* store) {
+    if (store != nullptr) store->Record(*add, limits);
   });
 }
 

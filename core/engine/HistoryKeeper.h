@@ -20,8 +20,16 @@
 #include <vector>
 
 #include "engine/AddHistory.h"
+#include "engine/Settings.h"
 
 namespace engine {
+
+// The limits the settings give (SettingKeys::kHistoryAdds, kHistoryMegabytes): an absent, empty
+// or unusable record means the default.
+HistoryLimits HistoryLimitsOf(const Settings& settings);
+// The settings of an add in force, one "key=value" line each in the key table's order (the
+// history's own rows left out), as the history keeps them with the add.
+std::string FiltersText(const Settings& settings);
 
 class HistoryKeeper {
  public:
@@ -35,7 +43,8 @@ class HistoryKeeper {
   HistoryKeeper& operator=(const HistoryKeeper&) = delete;
 
   std::shared_future<PriorAdds> Prior(const std::string& top, AddMode mode);
-  void Record(AddRecord add, const HistoryLimits& limits);
+  // The record is shared: the window reads its entries while the worker writes them.
+  void Record(std::shared_ptr<const AddRecord> add, const HistoryLimits& limits);
   std::future<std::vector<HistoryEntry>> EntriesOf(std::int64_t addId);
   std::future<void> Clear();
   // Returns once every task asked before has run.

@@ -63,6 +63,9 @@ WindowState ReadWindowState(const engine::Settings& settings) {
       if (!state.columns) break;
     }
   }
+  if (const auto shown = Numbers<1>(settings, kShowChangesKey);
+      shown && (*shown)[0] <= 1 && (*shown)[0] >= 0)
+    state.showChanges = (*shown)[0] == 1;
   return state;
 }
 
@@ -70,6 +73,7 @@ std::vector<SettingsRecord> WindowStateRecords(const WindowState& state) {
   std::vector<SettingsRecord> records;
   if (state.rect) records.push_back({kWindowRectKey, Joined(*state.rect)});
   if (state.columns) records.push_back({kColumnWidthKey, Joined(*state.columns)});
+  if (state.showChanges) records.push_back({kShowChangesKey, *state.showChanges ? "1" : "0"});
   return records;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "engine/FolderView.h"
+#include "engine/HistoryKeeper.h"
 #include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
 #include "settings/WindowState.h"
@@ -50,6 +51,7 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   flv->ApplyListView = [this] { OnApplyListView(); };
   fileSystem_->SetProgressHook(
       [this](const platform::FsProgress& progress) { OnFsProgress(progress); });
+  SetupHistory();
   OptionsForm = new frmOptions(this);
   myMdl = std::make_unique<settings::QtMyMdl>(settingsFile.isEmpty()
                                                   ? settings::QtMyMdl::DefaultSettingsFilePath()
@@ -84,8 +86,11 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
 void frmMain::RestoreWindowState() {
   const settings::WindowState state = settings::ReadWindowState(myMdl->Settings());
   if (state.columns) {
-    for (int c = 0; c < 3; ++c) ListView1->SetUserWidth(c, (*state.columns)[c]);
+    // The widths of the name, the size and the path; the change column sits between the last two.
+    for (int c = 0; c < 3; ++c) ListView1->SetUserWidth(c == 2 ? 2 : c, (*state.columns)[c]);
   }
+  showChangesAtStart_ = state.showChanges;
+  ShowChangeColumn(state.showChanges.value_or(false));
   if (!state.rect) return;
   const auto [x, y, width, height] = *state.rect;
   QRect frame(x, y, width, height);
@@ -117,6 +122,9 @@ void frmMain::KeepWindowState() {
     sized = true;
   }
   if (sized) state.columns = widths;
+  // Kept once the user has changed it (or the file had it), so a run that never touched it
+  // leaves the file as it was.
+  if (showChangesAtStart_ || ChangeColumnShown()) state.showChanges = ChangeColumnShown();
   myMdl->KeepRecords(settings::WindowStateRecords(state));
 }
 
@@ -131,6 +139,9 @@ frmMain::~frmMain() {
   // The client area's filters would run on this window's events while its QWidget part is
   // destroyed, after its QMainWindow part is gone.
   clientArea_->StopFollowing();
+  // What the history was asked is finished first (a recording is never cut off), while the
+  // window it reports to is whole.
+  history_.reset();
   // The engine and the store go before the child widgets; the list view is told by the
   // store (ListViewObserver::StoreDestroyed) and shows nothing from then on.
   ending_ = true;

@@ -104,6 +104,9 @@ void frmMain::ConnectCommands() {
   connect(mn_allselect, &QAction::triggered, this, allSelect);
   connect(mn_attribute, &QAction::triggered, this, &frmMain::ChangeSelectedAttributes);
   connect(mn_option, &QAction::triggered, this, &frmMain::ShowOptions);
+  connect(mn_showchange, &QAction::toggled, this, &frmMain::ShowChangeColumn);
+  connect(mn_vanished, &QAction::triggered, this, &frmMain::ShowVanishedFolders);
+  connect(mn_clearhistory, &QAction::triggered, this, &frmMain::ClearHistory);
   connect(mn_help, &QAction::triggered, this, &frmMain::ShowHelp);
   connect(mn_version, &QAction::triggered, this, &frmMain::ShowVersion);
   connect(mn_pop_open, &QAction::triggered, this, &frmMain::OpenSelectedFolder);
@@ -148,6 +151,12 @@ void frmMain::SetupMenus() {
   mn_3 = AddMenu(bar, "mn_3", QStringLiteral("ツール(&T)"));
   mn_attribute = AddItem(mn_3, "mn_attribute", QStringLiteral("フォルダ属性の変更(&Z)"));
   mn_option = AddItem(mn_3, "mn_option", QStringLiteral("オプション(&O)"));
+  // The history of adds, after the designed items (frmMainHistory.cpp).
+  mn6 = AddSeparator(mn_3, "mn6");
+  mn_showchange = AddItem(mn_3, "mn_showchange", QStringLiteral("前回との増減を表示(&S)"));
+  mn_showchange->setCheckable(true);
+  mn_vanished = AddItem(mn_3, "mn_vanished", QStringLiteral("前回から消えたフォルダ(&V)..."));
+  mn_clearhistory = AddItem(mn_3, "mn_clearhistory", QStringLiteral("履歴を消去(&C)..."));
 
   mn_4 = AddMenu(bar, "mn_4", QStringLiteral("ヘルプ(&H)"));
   mn_help = AddItem(mn_4, "mn_help", QStringLiteral("ヘルプ(&H)"));
