@@ -233,6 +233,9 @@ class frmMain : public QMainWindow {
   const std::optional<engine::KeptAdd>& ComparedWith() const { return comparedWith_; }
   // Returns once the change column of the last add is filled (or at once when it is).
   void WaitForChanges();
+  // What the file-system service tells of an add's progress (its hook; public for the tests,
+  // which tell it a sum's progress mid-add).
+  void OnFsProgress(const platform::FsProgress& progress);
   frmAbout* AboutForm() const { return about_; }
 
  protected:
@@ -257,7 +260,6 @@ class frmMain : public QMainWindow {
   void OnAdding(const std::string& path);
   void BeginAdding();
   void EndAdding();
-  void OnFsProgress(const platform::FsProgress& progress);
   bool ProgressDue() const;
   void ShowWalkProgress();
   void FinishProgress();
