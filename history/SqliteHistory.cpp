@@ -135,6 +135,18 @@ void MakeFolders(const std::string& folder) {
         engine::messages::HistoryUnavailable(folder, platform::SystemErrorReason(errno)), false);
 }
 
+// A path's 64-bit FNV-1a hash: the paths are found by it, so the index holds numbers, not the
+// paths a second time (a fifth of the file for a long list). Equal hashes are told apart by
+// the paths themselves.
+std::int64_t HashOf(std::string_view path) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : path) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return static_cast<std::int64_t>(hash);
+}
+
 std::string Stamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -149,7 +161,9 @@ constexpr const char* kSchema =
     " mode INTEGER NOT NULL, time INTEGER NOT NULL, filters BLOB NOT NULL,"
     " summed INTEGER NOT NULL, folders INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS adds_by_top ON adds(top, mode);"
-    "CREATE TABLE IF NOT EXISTS paths(id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE);"
+    "CREATE TABLE IF NOT EXISTS paths(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL,"
+    " path BLOB NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS paths_by_hash ON paths(hash);"
     "CREATE TABLE IF NOT EXISTS entries(add_id INTEGER NOT NULL, path_id INTEGER NOT NULL,"
     " size INTEGER NOT NULL, subfolders INTEGER NOT NULL,"
     " PRIMARY KEY(add_id, path_id)) WITHOUT ROWID;";
@@ -209,6 +223,9 @@ void SqliteHistory::Open() {
     wal.Step();
   }
   Exec("PRAGMA synchronous=NORMAL");
+  // A long add touches pages all over the path index: a larger cache than SQLite's 2 MB keeps
+  // its recording to one pass over them.
+  Exec("PRAGMA cache_size=-65536");
   Exec(kSchema);
   Statement check(db_, "PRAGMA quick_check", path_);
   if (check.Step() && check.Text(0) != "ok")
@@ -261,17 +278,18 @@ void SqliteHistory::Record(const engine::AddRecord& add, const engine::HistoryLi
           .Bind(6, static_cast<std::int64_t>(add.entries.size()));
       insertAdd.Run();
       const std::int64_t id = sqlite3_last_insert_rowid(db_);
-      Statement findPath(db_, "SELECT id FROM paths WHERE path = ?1", path_);
-      Statement insertPath(db_, "INSERT INTO paths(path) VALUES(?1)", path_);
+      Statement findPath(db_, "SELECT id FROM paths WHERE hash = ?1 AND path = ?2", path_);
+      Statement insertPath(db_, "INSERT INTO paths(hash, path) VALUES(?1, ?2)", path_);
       Statement insertEntry(db_, "INSERT OR REPLACE INTO entries VALUES(?1, ?2, ?3, ?4)", path_);
       insertEntry.Bind(1, id);
       for (const engine::HistoryEntry& entry : add.entries) {
-        findPath.Bind(1, entry.path);
+        const std::int64_t hash = HashOf(entry.path);
+        findPath.Bind(1, hash).Bind(2, entry.path);
         std::int64_t pathId = 0;
         if (findPath.Step()) {
           pathId = findPath.Int(0);
         } else {
-          insertPath.Bind(1, entry.path).Run();
+          insertPath.Bind(1, hash).Bind(2, entry.path).Run();
           pathId = sqlite3_last_insert_rowid(db_);
         }
         findPath.Reset();
