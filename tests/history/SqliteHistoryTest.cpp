@@ -117,13 +117,13 @@ TEST_F(HistoryStore, TheEleventhAddDropsTheOldestAndTheSizeLimitDropsOldAddsFirs
   // The size limit: older adds of any folder go first, the newest always stays.
   store->Record(Add("/big1", AddMode::kAllSubFolders, ManyEntries("/big1", 1500)), limits);
   store->Record(Add("/big2", AddMode::kAllSubFolders, ManyEntries("/big2", 1500)), limits);
-  limits.maxBytes = 500'000;  // room for one of them
+  limits.maxBytes = 300'000;  // room for one of them
   store->Record(Add("/big3", AddMode::kAllSubFolders, ManyEntries("/big3", 1500)), limits);
   EXPECT_TRUE(store->AddsOf("/t").empty());
   EXPECT_TRUE(store->AddsOf("/big1").empty());
   EXPECT_TRUE(store->AddsOf("/big2").empty());
   EXPECT_EQ(store->AddsOf("/big3").size(), 1u);
-  EXPECT_LE(std::filesystem::file_size(File()), 500'000u);
+  EXPECT_LE(std::filesystem::file_size(File()), 300'000u);
   // Paths no add lists any more went with them.
   EXPECT_TRUE(store->Prior("/big1", AddMode::kAllSubFolders).sizes.empty());
 }
