@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <memory>
 #include <optional>
@@ -308,7 +309,7 @@ class frmMain : public QMainWindow {
     std::shared_future<engine::PriorAdds> prior;
     std::shared_ptr<const engine::AddRecord> add;
   };
-  std::optional<PendingChanges> pendingChanges_;
+  std::deque<PendingChanges> pendingChanges_;  // oldest first, each add's in turn
   std::optional<engine::KeptAdd> comparedWith_;
   bool compared_ = false;                   // an add has finished and was compared
   std::optional<bool> showChangesAtStart_;  // as quillmo.ini had it

@@ -97,36 +97,43 @@ void frmMain::OnAddFinished(const std::string& top, engine::AddMode mode,
   add->summedFolders = summedFolders_;
   add->entries = std::move(listed);
   history_->Record(add, engine::HistoryLimitsOf(myMdl->Settings()));
-  pendingChanges_ = PendingChanges{prior_, std::move(add)};
-  if (!FillChangesWhenReady()) {
+  const bool waiting = !pendingChanges_.empty();
+  pendingChanges_.push_back(PendingChanges{prior_, std::move(add)});
+  if (!FillChangesWhenReady() && !waiting) {
     // The answer is still being read (a large history): the column follows when it is there.
     auto* poll = new QTimer(this);
     poll->setInterval(20);
     connect(poll, &QTimer::timeout, this, [this, poll] {
-      if (FillChangesWhenReady() || !pendingChanges_) poll->deleteLater();
+      if (FillChangesWhenReady()) poll->deleteLater();
     });
     poll->start();
   }
 }
 
+// Fills the columns of the adds whose answers are there, in the order the adds ended; true
+// when none is left waiting.
 bool frmMain::FillChangesWhenReady() {
-  if (!pendingChanges_) return true;
-  if (!Ready(pendingChanges_->prior)) return false;
-  const engine::PriorAdds& prior = pendingChanges_->prior.get();
-  engine::FillChanges(ListItems(), pendingChanges_->add->entries, prior);
-  comparedWith_ = prior.base;
-  compared_ = true;
-  pendingChanges_.reset();
+  bool filled = false;
+  while (!pendingChanges_.empty() && Ready(pendingChanges_.front().prior)) {
+    const PendingChanges& pending = pendingChanges_.front();
+    const engine::PriorAdds& prior = pending.prior.get();
+    engine::FillChanges(ListItems(), pending.add->entries, prior);
+    comparedWith_ = prior.base;
+    compared_ = true;
+    pendingChanges_.pop_front();
+    filled = true;
+  }
+  if (!filled) return pendingChanges_.empty();
   if (ChangeColumnShown()) {
     ListView1->FitColumnToTexts(kChangeColumn, ui::TwipsToPixels(kChangeColumnTwips));
     ListView1->viewport()->update();
   }
   if (!adding_) ShowComparedWith();
-  return true;
+  return pendingChanges_.empty();
 }
 
 void frmMain::WaitForChanges() {
-  if (pendingChanges_) pendingChanges_->prior.wait();
+  for (const PendingChanges& pending : pendingChanges_) pending.prior.wait();
   FillChangesWhenReady();
 }
 
