@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The table of the admission filters' settings, in the order of their records in quillmo.ini.
+// The table of the settings of an add (the admission filters, how sizes are counted, what an
+// unreadable folder does), in the order of their records in quillmo.ini.
 // It drives the settings store: the store registers one option control per row, in this
 // order, and takes each setting's first-run value from here; the options dialog offers one
 // control per row; the tests build their files from it. Adding a setting is adding a row
@@ -27,10 +28,18 @@ struct SettingKeys {
   static constexpr SettingKey kFlrSystem{"flr_system", Kind::kCheck, 1};  // keep system folders out
   static constexpr SettingKey kNoDir{"nodir", Kind::kFolderList};         // excluded folders
   static constexpr SettingKey kNoName{"noname", Kind::kNameList};         // name substrings
+  // Beyond the nine records of a first run's file, so that file keeps its bytes; a file
+  // without the record takes the value given here.
+  // A file with several names (hard links) counts once in each folder's size.
+  static constexpr SettingKey kLinksOnce{"links_once", Kind::kCheck, 1, /*inFirstRunFile=*/false};
+  // A folder that cannot be read, or vanished, during an add is passed over and reported at
+  // the end, instead of ending the add.
+  static constexpr SettingKey kGoOnUnreadable{"skip_unreadable", Kind::kCheck, 0,
+                                              /*inFirstRunFile=*/false};
 
-  static constexpr std::array<SettingKey, 9> kAll = {kByteMin,   kByteMax,     kSizeMin,
-                                                     kSizeMax,   kFlrReadOnly, kFlrHidden,
-                                                     kFlrSystem, kNoDir,       kNoName};
+  static constexpr std::array<SettingKey, 11> kAll = {
+      kByteMin,   kByteMax, kSizeMin, kSizeMax,   kFlrReadOnly,   kFlrHidden,
+      kFlrSystem, kNoDir,   kNoName,  kLinksOnce, kGoOnUnreadable};
 };
 
 // Every key is named, and no two are alike (letter case aside, as the map and the file match
