@@ -129,12 +129,12 @@ double SizeCache::FolderSize(const std::string& path,
       lastPath_ = tidy;
       lastChain_.assign(1, {tidy.size(), folder});
     } else {
-      // Not in an operation: nothing is kept (and the threads go with this sum).
+      // Not in an operation: nothing is kept, and the threads go with this sum, failed or not
+      // (the next operation's are started by the thread that runs it).
+      sizer_.reset();
       const SizedFolder& top = *folder;
       if (top.failure != nullptr) throw FailureOf(top, tidy);
-      double total = static_cast<double>(top.total);
-      sizer_.reset();
-      return total;
+      return static_cast<double>(top.total);
     }
   }
   if (folder->state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, folder->error);

@@ -73,9 +73,6 @@ class Win32FileSystem : public FileSystem {
   // Win32DirectoryLister).
   void BeginSizeCache() const override { sizeCache_.Begin(); }
   void EndSizeCache() const override { sizeCache_.End(); }
-  void SetProgressHook(FsProgressHook hook) const override {
-    sizeCache_.SetProgressHook(std::move(hook));
-  }
 
  private:
   mutable SizeCache sizeCache_{WindowsSizePaths()};
