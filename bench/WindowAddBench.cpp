@@ -27,11 +27,11 @@
 #include <string>
 
 #include "engine/FolderView.h"
+#include "engine/list/ListView.h"
 #include "platform/SubtreeSizer.h"
-#include "platform/list/ListView.h"
-#include "platform/qt/ListViewWidget.h"
 #include "ui/Fonts.h"
 #include "ui/main/frmMain.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace {
 
