@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/HistoryChange.h"
+#include "engine/list/ChangeTexts.h"
 #include "platform/text/NumberFormat.h"
 
 namespace engine {
