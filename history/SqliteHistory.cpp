@@ -159,14 +159,16 @@ std::string Stamp() {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS adds(id INTEGER PRIMARY KEY, top BLOB NOT NULL,"
     " mode INTEGER NOT NULL, time INTEGER NOT NULL, filters BLOB NOT NULL,"
-    " summed INTEGER NOT NULL, folders INTEGER NOT NULL);"
+    " summed INTEGER NOT NULL, folders INTEGER NOT NULL,"
+    " first_entry INTEGER NOT NULL DEFAULT 1, last_entry INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS adds_by_top ON adds(top, mode);"
     "CREATE TABLE IF NOT EXISTS paths(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL,"
     " path BLOB NOT NULL);"
     "CREATE INDEX IF NOT EXISTS paths_by_hash ON paths(hash);"
-    "CREATE TABLE IF NOT EXISTS entries(add_id INTEGER NOT NULL, path_id INTEGER NOT NULL,"
-    " size INTEGER NOT NULL, subfolders INTEGER NOT NULL,"
-    " PRIMARY KEY(add_id, path_id)) WITHOUT ROWID;";
+    // An add's entries are the rows first_entry..last_entry: written in one transaction, they
+    // follow each other, so they are appended (no index to keep) and read as one range.
+    "CREATE TABLE IF NOT EXISTS entries(path_id INTEGER NOT NULL, size INTEGER NOT NULL,"
+    " subfolders INTEGER NOT NULL);";
 
 }  // namespace
 
@@ -280,8 +282,9 @@ void SqliteHistory::Record(const engine::AddRecord& add, const engine::HistoryLi
       const std::int64_t id = sqlite3_last_insert_rowid(db_);
       Statement findPath(db_, "SELECT id FROM paths WHERE hash = ?1 AND path = ?2", path_);
       Statement insertPath(db_, "INSERT INTO paths(hash, path) VALUES(?1, ?2)", path_);
-      Statement insertEntry(db_, "INSERT OR REPLACE INTO entries VALUES(?1, ?2, ?3, ?4)", path_);
-      insertEntry.Bind(1, id);
+      Statement insertEntry(db_, "INSERT INTO entries VALUES(?1, ?2, ?3)", path_);
+      std::int64_t first = 0;
+      std::int64_t last = 0;
       for (const engine::HistoryEntry& entry : add.entries) {
         const std::int64_t hash = HashOf(entry.path);
         findPath.Bind(1, hash).Bind(2, entry.path);
@@ -293,10 +296,17 @@ void SqliteHistory::Record(const engine::AddRecord& add, const engine::HistoryLi
           pathId = sqlite3_last_insert_rowid(db_);
         }
         findPath.Reset();
-        insertEntry.Bind(2, pathId)
-            .Bind(3, Stored(entry.size))
-            .Bind(4, static_cast<std::int64_t>(entry.subFolders))
+        insertEntry.Bind(1, pathId)
+            .Bind(2, Stored(entry.size))
+            .Bind(3, static_cast<std::int64_t>(entry.subFolders))
             .Run();
+        last = sqlite3_last_insert_rowid(db_);
+        if (first == 0) first = last;
+      }
+      if (first != 0) {
+        Statement range(db_, "UPDATE adds SET first_entry = ?1, last_entry = ?2 WHERE id = ?3",
+                        path_);
+        range.Bind(1, first).Bind(2, last).Bind(3, id).Run();
       }
       TrimToLimits(id, add.top, limits);
       Exec("COMMIT");
@@ -309,7 +319,11 @@ void SqliteHistory::Record(const engine::AddRecord& add, const engine::HistoryLi
 }
 
 void SqliteHistory::DeleteAdd(std::int64_t id) {
-  Statement entries(db_, "DELETE FROM entries WHERE add_id = ?1", path_);
+  Statement entries(db_,
+                    "DELETE FROM entries WHERE rowid BETWEEN"
+                    " (SELECT first_entry FROM adds WHERE id = ?1) AND"
+                    " (SELECT last_entry FROM adds WHERE id = ?1)",
+                    path_);
   entries.Bind(1, id).Run();
   Statement adds(db_, "DELETE FROM adds WHERE id = ?1", path_);
   adds.Bind(1, id).Run();
@@ -389,8 +403,9 @@ engine::PriorAdds SqliteHistory::Prior(const std::string& top, engine::AddMode m
         if (WithinOrSame(top, other) || WithinOrSame(other, top)) related.push_back(adds.Int(0));
       }
       Statement sizes(db_,
-                      "SELECT p.path, e.size FROM entries e JOIN paths p ON p.id = e.path_id"
-                      " WHERE e.add_id = ?1",
+                      "SELECT p.path, e.size FROM adds a, entries e JOIN paths p"
+                      " ON p.id = e.path_id WHERE a.id = ?1"
+                      " AND e.rowid BETWEEN a.first_entry AND a.last_entry",
                       path_);
       for (std::int64_t id : related) {
         sizes.Bind(1, id);
@@ -410,8 +425,9 @@ std::vector<engine::HistoryEntry> SqliteHistory::EntriesOf(std::int64_t addId) {
   return Guarded([&] {
     std::vector<engine::HistoryEntry> entries;
     Statement read(db_,
-                   "SELECT p.path, e.size, e.subfolders FROM entries e"
-                   " JOIN paths p ON p.id = e.path_id WHERE e.add_id = ?1",
+                   "SELECT p.path, e.size, e.subfolders FROM adds a, entries e"
+                   " JOIN paths p ON p.id = e.path_id WHERE a.id = ?1"
+                   " AND e.rowid BETWEEN a.first_entry AND a.last_entry",
                    path_);
     read.Bind(1, addId);
     while (read.Step())
