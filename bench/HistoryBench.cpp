@@ -78,18 +78,19 @@ double AddOnce(const std::string& dir, bool history) {
   engine::ListView list;
   engine::FolderView flv(*fs);
   flv.ListViewObject(&list);
-  std::size_t handed = 0;
+  // Kept past the add, as the window hands them on to the worker.
+  std::vector<engine::HistoryEntry> handed;
   if (history)
     flv.AddFinished = [&handed](const std::string&, engine::AddMode,
                                 std::vector<engine::HistoryEntry>&& listed) {
-      handed = listed.size();
+      handed = std::move(listed);
     };
   engine::Settings op;
   for (const engine::SettingKey& key : engine::SettingKeys::kAll) op.Set(key.name, key.OffValue());
   const auto start = Clock::now();
   flv.AddAllSubFolder(dir, op);
   const double seconds = Seconds(start);
-  if (history && handed != static_cast<std::size_t>(list.Count())) std::exit(3);
+  if (history && handed.size() != static_cast<std::size_t>(list.Count())) std::exit(3);
   return seconds;
 }
 
