@@ -86,8 +86,9 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
 void frmMain::RestoreWindowState() {
   const settings::WindowState state = settings::ReadWindowState(myMdl->Settings());
   if (state.columns) {
-    // The widths of the name, the size and the path; the change column sits between the last two.
-    for (int c = 0; c < 3; ++c) ListView1->SetUserWidth(c == 2 ? 2 : c, (*state.columns)[c]);
+    // The widths of the name, the size and the path (the store's columns 0 to 2, wherever the
+    // change column stands on screen); the change column is always sized by the program.
+    for (int c = 0; c < 3; ++c) ListView1->SetUserWidth(c, (*state.columns)[c]);
   }
   showChangesAtStart_ = state.showChanges;
   ShowChangeColumn(state.showChanges.value_or(false));
