@@ -50,9 +50,9 @@ struct Name {
   Name(void* folder, std::wstring_view name) {
     text.Buffer = const_cast<PWSTR>(name.data());
     text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-    // Case-insensitive, as the system looks names up by default; the listed spelling is exact.
-    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE,
-                               static_cast<HANDLE>(folder), nullptr);
+    // Not OBJ_CASE_INSENSITIVE: the name is the listed spelling, and in a folder that tells
+    // cases apart ("A" beside "a") it must open that one and no other.
+    InitializeObjectAttributes(&attributes, &text, 0, static_cast<HANDLE>(folder), nullptr);
   }
 };
 

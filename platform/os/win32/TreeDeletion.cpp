@@ -42,6 +42,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/os/win32/DirectoryListing.h"
@@ -243,8 +244,8 @@ struct Frame {
   std::vector<Claim> claims;
 };
 
-// The rights a folder being emptied is opened with: listed, its read-only bit cleared for its
-// own removal where that is refused for it, and removed.
+// What a folder to be emptied is opened with besides the rights to remove it: the right to
+// list it through that handle.
 constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY;
 
 // True when what the handle shows is what the listing gave: the same file ID (where both
@@ -271,7 +272,8 @@ class TreeDeletion {
  private:
   std::string PathOf(std::size_t level, std::wstring_view child = {}) const;
   std::wstring LongPathOf(std::size_t level, std::wstring_view child = {}) const;
-  Marked Mark(std::size_t level, const std::wstring& name, EntryHandle& handle, DWORD attributes);
+  Marked Mark(std::size_t level, const std::wstring& name, EntryHandle& handle,
+              const FolderIdentity& identity, DWORD attributes);
   void CheckClaims(std::size_t level);
   void Push(std::wstring name, EntryHandle handle, const FolderIdentity& identity,
             DWORD attributes);
@@ -285,27 +287,36 @@ class TreeDeletion {
   std::vector<FsError> errors_;
 };
 
+namespace {
+
+// Appends one name to a path, with one separator (none doubled after a root): linear in the
+// path, which at 20,000 levels is long.
+template <typename Text, typename View>
+void Append(Text& path, View name) {
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  path += name;
+}
+
+}  // namespace
+
 std::string TreeDeletion::PathOf(std::size_t level, std::wstring_view child) const {
   std::string path = tidyPath_;
-  for (std::size_t i = 1; i <= level; ++i) path = ChildPath(path, Narrow(stack_[i]->name));
-  if (!child.empty()) path = ChildPath(path, Narrow(child));
+  for (std::size_t i = 1; i <= level; ++i) Append(path, Narrow(stack_[i]->name));
+  if (!child.empty()) Append(path, Narrow(child));
   return path;
 }
 
 std::wstring TreeDeletion::LongPathOf(std::size_t level, std::wstring_view child) const {
   std::wstring path = longPath_;
-  for (std::size_t i = 1; i <= level; ++i)
-    path = ChildPath(std::wstring_view(path), stack_[i]->name);
-  if (!child.empty()) path = ChildPath(std::wstring_view(path), child);
+  for (std::size_t i = 1; i <= level; ++i) Append(path, std::wstring_view(stack_[i]->name));
+  if (!child.empty()) Append(path, child);
   return path;
 }
 
 // Marks the name in the folder at `level`, opened as `handle`, for deletion; a mark taken is
 // kept as a claim to check against the folder's listing.
 Marked TreeDeletion::Mark(std::size_t level, const std::wstring& name, EntryHandle& handle,
-                          DWORD attributes) {
-  FolderIdentity identity;
-  handle.Identity(identity);
+                          const FolderIdentity& identity, DWORD attributes) {
   const Marked marked =
       MarkAndClose([&] { return PathOf(level, name); }, [&] { return LongPathOf(level, name); },
                    handle, attributes, errors_);
@@ -320,20 +331,26 @@ void TreeDeletion::CheckClaims(std::size_t level) {
   Frame& frame = *stack_[level];
   for (int attempt = 0; !frame.claims.empty(); ++attempt) {
     if (!Reach(level)) return;
-    std::vector<std::wstring> listed;
+    std::unordered_set<std::wstring> listed;
     const DWORD error = ListOpenDirectory(
-        frame.handle.Get(), [&](const ListedEntry& entry) { listed.emplace_back(entry.name); });
+        frame.handle.Get(), [&](const ListedEntry& entry) { listed.emplace(entry.name); });
+    if (error != 0) {
+      // What went cannot be told: the folder stays, with the reason.
+      errors_.push_back(WindowsError(PathOf(level), error));
+      frame.claims.clear();
+      frame.empty = false;
+      return;
+    }
     std::vector<Frame::Claim> staying;
     for (Frame::Claim& claim : frame.claims) {
-      if (error != 0 || std::find(listed.begin(), listed.end(), claim.name) != listed.end())
-        staying.push_back(std::move(claim));
+      if (listed.count(claim.name) != 0) staying.push_back(std::move(claim));
     }
     frame.claims.clear();
     if (staying.empty()) return;
-    frame.empty = false;
-    if (attempt > 0 || error != 0) {
+    if (attempt > 0) {
       for (const Frame::Claim& claim : staying)
         errors_.emplace_back(PathOf(level, claim.name), 0, reasons::kStillThereAfterRemoval);
+      frame.empty = false;
       return;
     }
     // Still there: a deletion pending behind another program's handle, or a removal the system
@@ -344,10 +361,13 @@ void TreeDeletion::CheckClaims(std::size_t level) {
       FolderIdentity now;
       if (!handle.Valid() && IsMissing(handle.Error())) continue;
       if (!handle.Valid() || handle.Identity(now) != 0 || !now.Same(claim.identity)) {
+        // Not the file marked any more: whatever took the name is not ours to remove.
         errors_.emplace_back(PathOf(level, claim.name), 0, reasons::kStillThereAfterRemoval);
+        frame.empty = false;
         continue;
       }
-      Mark(level, claim.name, handle, claim.attributes);
+      if (Mark(level, claim.name, handle, claim.identity, claim.attributes) == Marked::kRefused)
+        frame.empty = false;
     }
   }
 }
@@ -435,7 +455,8 @@ void TreeDeletion::Next(Frame& frame, std::size_t level) {
     frame.empty = false;
     return;
   }
-  if (Mark(level, entry.name, child, entry.attributes) == Marked::kRefused) frame.empty = false;
+  if (Mark(level, entry.name, child, identity, entry.attributes) == Marked::kRefused)
+    frame.empty = false;
 }
 
 // The folder at the top of the stack has had everything below it tried: it goes if it is
@@ -450,7 +471,8 @@ void TreeDeletion::Finish() {
       removed = RemoveByPath(tidyPath_, longPath_, done.handle, done.attributes, errors_);
   } else if (done.empty && !done.lost && Reach(level - 1) && Reach(level)) {
     // Removed for now: its parent's listing tells, with the parent's other names.
-    removed = Mark(level - 1, done.name, done.handle, done.attributes) != Marked::kRefused;
+    removed =
+        Mark(level - 1, done.name, done.handle, done.identity, done.attributes) != Marked::kRefused;
   }
   stack_.pop_back();
   if (!removed && !stack_.empty()) stack_.back()->empty = false;
