@@ -78,7 +78,7 @@ void FolderView::StartAdd(const std::string& Path, const Settings& op,
   };
   try {
     // The chosen folder itself failing ends the add either way: there is nothing to go on
-    // with. Only then does the hint name the option, which is off.
+    // with. The ending names the option only while it is off.
     EndOnFailure(!goOn_, [&] {
       Chosen chosen;
       if (fs_.DriveExists(Path)) {
