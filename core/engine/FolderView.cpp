@@ -3,12 +3,16 @@
 #include "engine/FolderView.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "engine/Messages.h"
+#include "engine/SettingKeys.h"
+#include "engine/SettingValues.h"
 #include "platform/FsError.h"
 #include "platform/text/NumberFormat.h"
 
@@ -25,6 +29,17 @@ void EndOnFailure(Work&& work) {
   } catch (const platform::FsError& error) {
     throw AddError::FromFsError(error);
   }
+}
+
+// How the add's sums count: a file with several names once unless the check box is off. A
+// file written before the setting existed has no record of it: the row's first-run value.
+platform::SizeRules SizeRulesOf(const Settings& op) {
+  const SettingKey& key = SettingKeys::kLinksOnce;
+  const SettingValue* value = op.Find(key.name);
+  const std::optional<std::int64_t> number = WholeNumberOf(value ? *value : key.DefaultValue());
+  platform::SizeRules rules;
+  rules.linksOnce = number && *number == 1;
+  return rules;
 }
 
 }  // namespace
@@ -47,7 +62,7 @@ void FolderView::RaiseApplyListView() {
 void FolderView::StartAdd(const std::string& Path, const Settings& op,
                           const std::function<void(Chosen chosen)>& rest) {
   stopFlag_ = false;
-  platform::SizeCacheScope cache(fs_);
+  platform::SizeCacheScope cache(fs_, SizeRulesOf(op));
   EndOnFailure([&] {
     Chosen chosen;
     if (fs_.DriveExists(Path)) {
