@@ -73,13 +73,30 @@ std::uint64_t CountLinksOnce(SizedFolder& folder, std::uint64_t total) {
     std::vector<LinkedFile>().swap(*single);
     return total;
   }
+  // The folder's own names sorted, then each subfolder's set (sorted already) after them: runs
+  // merged in pairs, so a set passes through n log(runs) comparisons, not a sort of its own.
+  std::sort(merged.begin(), merged.end());
   merged.reserve(count);
+  std::vector<std::size_t> runs;  // where each run starts
+  if (!merged.empty()) runs.push_back(0);
   for (SizedFolder* child : folder.children) {
     if (child->linked.empty()) continue;
+    runs.push_back(merged.size());
     merged.insert(merged.end(), child->linked.begin(), child->linked.end());
     std::vector<LinkedFile>().swap(child->linked);
   }
-  std::sort(merged.begin(), merged.end());
+  while (runs.size() > 1) {
+    std::vector<std::size_t> next;
+    for (std::size_t i = 0; i < runs.size(); i += 2) {
+      next.push_back(runs[i]);
+      if (i + 1 == runs.size()) break;
+      const std::size_t end = i + 2 < runs.size() ? runs[i + 2] : merged.size();
+      std::inplace_merge(merged.begin() + static_cast<std::ptrdiff_t>(runs[i]),
+                         merged.begin() + static_cast<std::ptrdiff_t>(runs[i + 1]),
+                         merged.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    runs.swap(next);
+  }
   std::uint64_t repeats = 0;
   auto kept = merged.begin();
   for (auto it = merged.begin() + 1; it != merged.end(); ++it) {
@@ -90,7 +107,7 @@ std::uint64_t CountLinksOnce(SizedFolder& folder, std::uint64_t total) {
     }
   }
   merged.erase(kept + 1, merged.end());
-  merged.shrink_to_fit();
+  if (merged.size() < merged.capacity() / 2) merged.shrink_to_fit();  // many repeats went
   // A total that reached the largest value no longer says what was added: it stays there.
   return total == kSaturatedSize ? total : total - std::min(total, repeats);
 }
