@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DirectoryLister.h"
 #include "platform/FolderIdentity.h"
 #include "platform/FsError.h"
 
@@ -190,8 +191,9 @@ class FileSystem {
 
   // Between Begin and End of one add operation, folder sizes may be remembered: a size asked
   // for twice, or the size of a folder inside one already summed, need not read the disk again.
-  // Outside such a scope every size is read fresh.
-  virtual void BeginSizeCache() const {}
+  // Outside such a scope every size is read fresh. rules (how files of several names count)
+  // hold for every size of the outermost scope; outside a scope the default rules hold.
+  virtual void BeginSizeCache(SizeRules rules = {}) const { (void)rules; }
   virtual void EndSizeCache() const {}
 
   // Told, between Begin and End of a size cache, how far the work has come: while a subtree
@@ -204,7 +206,9 @@ class FileSystem {
 // Keeps a size cache open for one add operation.
 class SizeCacheScope {
  public:
-  explicit SizeCacheScope(const FileSystem& fs) : fs_(fs) { fs_.BeginSizeCache(); }
+  explicit SizeCacheScope(const FileSystem& fs, SizeRules rules = {}) : fs_(fs) {
+    fs_.BeginSizeCache(rules);
+  }
   ~SizeCacheScope() { fs_.EndSizeCache(); }
   SizeCacheScope(const SizeCacheScope&) = delete;
   SizeCacheScope& operator=(const SizeCacheScope&) = delete;

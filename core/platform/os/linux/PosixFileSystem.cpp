@@ -167,7 +167,8 @@ double PosixFileSystem::FolderSize(const std::string& folderPath) const {
       return std::make_unique<LinuxDirectoryLister>(OpenFolder(folderPath), TidyPath(folderPath));
     });
   UniqueFd fd = OpenFolder(folderPath);
-  return static_cast<double>(SumTreeSize(fd.Get(), TidyPath(folderPath)));
+  return static_cast<double>(
+      SumTreeSize(fd.Get(), TidyPath(folderPath), TreeMeasure::kFileLengths, sizeCache_.Rules()));
 }
 
 std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& folderPath) const {

@@ -68,7 +68,7 @@ class PosixFileSystem : public FileSystem {
   // subtree summed for the first size asked for (the core's SizeCache, listing through
   // LinuxDirectoryLister). Deleting or changing attributes
   // through the service drops what was kept.
-  void BeginSizeCache() const override { sizeCache_.Begin(); }
+  void BeginSizeCache(SizeRules rules) const override { sizeCache_.Begin(rules); }
   void EndSizeCache() const override { sizeCache_.End(); }
   void SetProgressHook(FsProgressHook hook) const override {
     sizeCache_.SetProgressHook(std::move(hook));
