@@ -7,6 +7,7 @@
 
 #include "engine/FolderView.h"
 #include "platform/FsError.h"
+#include "platform/text/NumberFormat.h"
 
 namespace engine {
 
@@ -27,6 +28,17 @@ void FolderView::NoteSubFoldersOf(std::size_t noted, const platform::Folder& fol
     NoteSubFolders(noted, folder.SubFolders().size());
   } catch (const platform::FsError&) {
     // The count is only kept for the history; the add does not end for it.
+  }
+}
+
+void FolderView::TakeListedSizes(std::vector<HistoryEntry>& listed) const {
+  for (HistoryEntry& entry : listed) {
+    const ListItem* item = List().Find(entry.path);
+    if (item == nullptr) continue;
+    std::string_view text = item->subItem1;
+    const std::string_view mark = platform::kAtLeastMark;
+    if (text.starts_with(mark)) text.remove_prefix(mark.size());
+    if (const std::optional<std::uint64_t> size = platform::SizeTextValue(text)) entry.size = *size;
   }
 }
 

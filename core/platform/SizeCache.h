@@ -56,10 +56,14 @@ class SizeCache {
   SizeCache(const SizeCache&) = delete;
   SizeCache& operator=(const SizeCache&) = delete;
 
-  // Scopes nest; what was kept goes, with the threads, when the outermost one ends.
-  void Begin();
+  // Scopes nest; what was kept goes, with the threads, when the outermost one ends. The
+  // outermost scope's rules hold for every sum until it ends; outside a scope, and for a sum
+  // asked for there, the default rules (SizeRules{}).
+  void Begin(SizeRules rules = {});
   void End();
   bool Active() const;
+  // How the sums count now (the outermost scope's rules, or the default).
+  SizeRules Rules() const;
 
   // The disk was changed through the service (deletion, attributes): drop every tree.
   void Forget();
@@ -69,6 +73,11 @@ class SizeCache {
   // Throws the FsError a fresh sum would throw for an unreadable folder below.
   double FolderSize(const std::string& path,
                     const std::function<std::unique_ptr<DirectoryLister>()>& open);
+
+  // As FolderSize, but what can be read of it: throws only when the folder itself cannot be
+  // opened; what could not be read below it is told in missed.
+  ReadableSize ReadableFolderSize(const std::string& path,
+                                  const std::function<std::unique_ptr<DirectoryLister>()>& open);
 
   // The subfolders of the folder at path, as SubFolderPaths gives them (sorted, full paths),
   // when a tree summed in this scope knows them exactly; otherwise nothing.
@@ -80,6 +89,7 @@ class SizeCache {
   // As FolderSize and SubFolderPaths, of a node NodeOf gave for the folder at path: no path
   // is looked up. The subfolders come as handles on their own nodes, made for fs.
   double SizeOf(const SizedFolder& node, const std::string& path);
+  ReadableSize ReadableSizeOf(const SizedFolder& node, const std::string& path);
   std::optional<std::vector<Folder>> SubFoldersOf(const FileSystem& fs, const SizedFolder& node,
                                                   const std::string& path);
   // As SubFolderPaths, as handles on their nodes.
@@ -105,6 +115,14 @@ class SizeCache {
                              std::vector<std::pair<std::size_t, const SizedFolder*>>& chain) const;
 
   FsError FailureOf(const SizedFolder& folder, const std::string& tidyPath) const;
+  // The folder at tidy, found in a kept tree or summed now. Outside a scope the tree summed
+  // is handed to unkept (and the threads go), for the caller to read before it is freed.
+  const SizedFolder& Summed(const std::string& tidy,
+                            const std::function<std::unique_ptr<DirectoryLister>()>& open,
+                            std::unique_ptr<SizedTree>& unkept);
+  // The bytes of folder (at path) and what could not be read below it, in the order a fresh
+  // sum meets them: a folder's own entries first, then its subfolders by name.
+  ReadableSize ReadableOf(const SizedFolder& folder, const std::string& path) const;
   std::string SubPath(std::string_view folder, std::string_view name) const;
   std::string Tidied(const std::string& path) const;
 
@@ -116,6 +134,7 @@ class SizeCache {
   const SizePaths paths_;
   mutable std::mutex mutex_;
   int depth_ = 0;
+  SizeRules rules_;
   // Changes whenever the trees kept change (a scope ends, Forget): handles made before carry
   // the old value, and their nodes are not read any more.
   std::uint64_t scope_ = 1;

@@ -4,6 +4,7 @@
 // not among them; nothing for a path that is no folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 #include "EngineFixture.h"
@@ -74,6 +75,19 @@ TEST_F(FolderViewHistory, EachModeHandsOverWhatItListed) {
   view.AddAllSubFolder(tree.Path("A/gone"), op);
   view.AddAllSubFolder(tree.Path("A/file.txt"), op);
   EXPECT_EQ(raised, 0);
+}
+
+// Going on past a folder removed mid-add, the history keeps the sizes the list then shows: the
+// folder above it lowered by what left, the folder itself not among the entries.
+TEST_F(FolderViewHistory, GoingOnPastAFolderGoneMidAddKeepsTheLoweredSizes) {
+  op.Set(engine::SettingKeys::kGoOnUnreadable.name, std::int64_t{1});
+  onAdding = [this](const std::string& path) {
+    if (Rel(path) == "A/B") std::filesystem::remove_all(tree.Path("A/C"));
+  };
+  view.AddAllSubFolder(tree.Path("A"), op);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(handed,
+            (std::vector<Handed>{{"A", 19, 3}, {"A/B", 5, 1}, {"A/B/D", 5, 0}, {"A/x/y", 11, 0}}));
 }
 
 }  // namespace

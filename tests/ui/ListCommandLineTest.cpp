@@ -3,6 +3,7 @@
 // window makes of the same tree with the same settings file, in every mode and both forms;
 // its exit statuses and messages. And 一覧を保存 from the window: through its file dialog,
 // and a failure told with the file and the reason.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -12,17 +13,21 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStringList>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "engine/ListCommand.h"
 #include "engine/ListExport.h"
+#include "engine/Messages.h"
 #include "engine/SettingKeys.h"
 #include "engine/list/ListView.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
 #include "gtest/gtest.h"
+#include "platform/text/Reasons.h"
 #include "settings/SettingsTestSupport.h"
 #include "ui/CommandLine.h"
 #include "ui/main/frmMain.h"
@@ -59,13 +64,23 @@ class ListCommandLine : public ::testing::Test {
   }
 
   // No display of any kind, no platform chosen: Qt would end the program if it tried one.
-  ProgramRun RunProgram(const QStringList& arguments) const {
+  // With obeyPermissions, run without root's permission override (DESIGN.md "Testing as
+  // root"): setpriv drops it from the bounding set, so the program cannot get it back.
+  ProgramRun RunProgram(const QStringList& arguments, bool obeyPermissions = false) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
       environment.remove(QString::fromLatin1(name));
     QProcess quillmo;
     quillmo.setProcessEnvironment(environment);
-    quillmo.start(program, arguments);
+    if (obeyPermissions) {
+      quillmo.start(QStringLiteral("setpriv"),
+                    QStringList{QStringLiteral("--bounding-set=-dac_override,-dac_read_search,"
+                                               "-fowner"),
+                                program} +
+                        arguments);
+    } else {
+      quillmo.start(program, arguments);
+    }
     ProgramRun run;
     if (!quillmo.waitForFinished(30000)) return run;
     if (quillmo.exitStatus() == QProcess::NormalExit) run.exitCode = quillmo.exitCode();
@@ -187,6 +202,37 @@ TEST_F(ListCommandLine, ExitStatusesAndMessages) {
             0);
 }
 
+// skip_unreadable: on, a folder of mode 000 is told on standard error after the rows, the size
+// above it is written with the lower bound's field, status 3; off, the add ends, status 1,
+// and the message names the option.
+TEST_F(ListCommandLine, FollowsTheSettingToGoOnPastUnreadableFolders) {
+  const std::string locked = tree.Dir("tree/zlocked");
+  tree.File("tree/zlocked/m", 8);
+  tree.Chmod("tree/zlocked", 0);
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    std::ofstream(ini, std::ios::binary | std::ios::trunc)
+        << settings_test::FileWith({{engine::SettingKeys::kFlrHidden, 1},
+                                    {engine::SettingKeys::kNoName, "skip"},
+                                    {engine::SettingKeys::kGoOnUnreadable, on ? 1 : 0}});
+    const ProgramRun run =
+        RunProgram({QStringLiteral("--list"), QString::fromStdString(root)}, true);
+    if (on) {
+      EXPECT_EQ(run.exitCode, engine::kListSkipped) << run.err;
+      EXPECT_EQ(run.err, std::string("quillmo: ") + engine::messages::kSkippedFolders +
+                             "\nquillmo: " + locked + "  （" + platform::reasons::kAccessDenied +
+                             "）\n");
+      EXPECT_NE(run.out.find("\t" + root + "\t≧\n"), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("\t" + tree.Path("tree/a") + "\n"), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.exitCode, engine::kListFailed);
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err.find(locked), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(engine::messages::kGoOnUnreadableHint), std::string::npos) << run.err;
+    }
+  }
+}
+
 // Standard error on a terminal (a pseudo-terminal Python opens) shows the progress line,
 // rewritten in place and wiped at the end; on a pipe it stays empty (the test above).
 TEST_F(ListCommandLine, ShowsAProgressLineOnlyOnATerminal) {
@@ -235,6 +281,36 @@ TEST_F(ListCommandLine, AMissingSettingsFileMeansTheFirstRunsFiltersAndIsNotWrit
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find(".hidden"), std::string::npos);  // hidden folders are let in at first
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ini)));
+}
+
+// A file of 1,000 bytes with two names in tree/a/b and a third in tree/a (beside files of 100
+// and 20 bytes with one name): the listing counts it as the settings file says, once when the
+// file has no record of it, also with --no-filters.
+TEST_F(ListCommandLine, CountsAFileOfSeveralNamesAsTheSettingsFileSays) {
+  tree.File("tree/a/b/m", 1000);
+  for (const char* name : {"tree/a/b/m2", "tree/a/m3"}) {
+    ASSERT_EQ(::link(tree.Path("tree/a/b/m").c_str(), tree.Path(name).c_str()), 0);
+  }
+  const QString folder = QString::fromStdString(tree.Path("tree/a"));
+  auto sizes = [&](const QStringList& options) {
+    const ProgramRun run = RunProgram(
+        QStringList{QStringLiteral("--list"), QStringLiteral("--mode=sub")} << options << folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string sizes;  // the second field of each line
+    std::size_t line = 0;
+    while (line < run.out.size()) {
+      const std::size_t tab = run.out.find('\t', line);
+      const std::size_t end = run.out.find('\n', line);
+      sizes += run.out.substr(tab + 1, run.out.find('\t', tab + 1) - tab - 1) + " ";
+      line = end + 1;
+    }
+    return sizes;
+  };
+  EXPECT_EQ(sizes({}), "1120 1100 ");  // the settings file has no record of it: once
+  EXPECT_EQ(sizes({QStringLiteral("--no-filters")}), "1120 1100 ");
+  std::ofstream(ini, std::ios::binary)
+      << settings_test::FileWith({{engine::SettingKeys::kLinksOnce, 0}});
+  EXPECT_EQ(sizes({}), "3120 2100 ");
 }
 
 TEST_F(ListCommandLine, TheWindowSavesItsListThroughTheFileDialogAndTellsAFailure) {

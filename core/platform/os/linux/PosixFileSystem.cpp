@@ -167,7 +167,8 @@ double PosixFileSystem::FolderSize(const std::string& folderPath) const {
       return std::make_unique<LinuxDirectoryLister>(OpenFolder(folderPath), TidyPath(folderPath));
     });
   UniqueFd fd = OpenFolder(folderPath);
-  return static_cast<double>(SumTreeSize(fd.Get(), TidyPath(folderPath)));
+  return static_cast<double>(
+      SumTreeSize(fd.Get(), TidyPath(folderPath), TreeMeasure::kFileLengths, sizeCache_.Rules()));
 }
 
 std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& folderPath) const {
@@ -212,6 +213,15 @@ double PosixFileSystem::FolderSizeOf(const Folder& folder) const {
   if (const SizedFolder* node = sizeCache_.NodeOf(folder))
     return sizeCache_.SizeOf(*node, folder.Path());
   return FolderSize(folder.Path());
+}
+
+ReadableSize PosixFileSystem::ReadableSizeOf(const Folder& folder) const {
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder))
+    return sizeCache_.ReadableSizeOf(*node, folder.Path());
+  const std::string& path = folder.Path();
+  return sizeCache_.ReadableFolderSize(path, [&] {
+    return std::make_unique<LinuxDirectoryLister>(OpenFolder(path), TidyPath(path));
+  });
 }
 
 std::vector<Folder> PosixFileSystem::SubFoldersOf(const Folder& folder) const {

@@ -50,6 +50,7 @@ class Win32FileSystem : public FileSystem {
   // A handle from a listing answered within an add operation points at its node in the
   // summed tree: its size and subfolders are read there, with no path looked up.
   double FolderSizeOf(const Folder& folder) const override;
+  ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   // By the identity a list entry keeps (the volume and the 128-bit file ID), of the folders
   // the paths lead to.
@@ -71,7 +72,7 @@ class Win32FileSystem : public FileSystem {
   // Within one add operation each directory is read once: sizes and subfolders come from the
   // subtree summed for the first size asked for (the core's SizeCache, listing through
   // Win32DirectoryLister).
-  void BeginSizeCache() const override { sizeCache_.Begin(); }
+  void BeginSizeCache(SizeRules rules) const override { sizeCache_.Begin(rules); }
   void EndSizeCache() const override { sizeCache_.End(); }
 
  private:
