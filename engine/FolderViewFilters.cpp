@@ -240,9 +240,16 @@ bool FolderView::IsExcludedFolder(const platform::Folder& folder,
 
 bool FolderView::HasFilteredAttribute(const platform::Folder& folder,
                                       const AdmissionFilters& filters) const {
+  // Read at most once, and only as far as the filters in force look at it.
   std::optional<int> attributes;
   auto has = [&](int bit) {
-    if (!attributes) attributes = folder.Attributes();
+    if (!attributes) {
+      int wanted = 0;
+      if (filters.readOnly.value) wanted |= platform::kAttrReadOnly;
+      if (filters.hidden.value) wanted |= platform::kAttrHidden;
+      if (filters.system.value) wanted |= platform::kAttrSystem;
+      attributes = folder.Attributes(wanted);
+    }
     return (*attributes & bit) != 0;
   };
   if (filters.readOnly.Get() && has(platform::kAttrReadOnly)) return true;

@@ -92,6 +92,9 @@ class Folder {
   // Last component; for a root, the root's path. Worked out once per handle.
   const std::string& Name() const;
   int Attributes() const;
+  // The attribute word where only the bits of wanted need be right (the others may read 0),
+  // which a service may read with less work; it fails as Attributes() does.
+  int Attributes(int wanted) const;
   void SetAttributes(int mask) const;
   double Size() const;  // total bytes of the regular files below it
   std::vector<Folder> SubFolders() const;
@@ -145,6 +148,11 @@ class FileSystem {
   // it; by default, and for a handle without a node, by the handle's path.
   virtual double FolderSizeOf(const Folder& folder) const { return FolderSize(folder.Path()); }
   virtual std::vector<Folder> SubFoldersOf(const Folder& folder) const;
+  // GetAttributes of a folder handle, where only the bits of wanted need be right.
+  virtual int AttributesOf(const Folder& folder, int wanted) const {
+    (void)wanted;
+    return GetAttributes(folder.Path());
+  }
 
   // True when both paths name the same existing folder on disk (however spelled: a trailing
   // separator, "." and ".." components, a symbolic link to it). False when either is missing.

@@ -65,6 +65,14 @@ int ReadAttributeWord(const FolderRef& folder, std::string_view name) {
   return static_cast<int>(word);
 }
 
+std::optional<int> ReadStoredAttributeWord(const std::string& path, std::string_view name) {
+  std::optional<DosAttrib> stored = ReadDosAttribOfDirectory(path);
+  if (!stored) return std::nullopt;
+  unsigned word = stored->value & ~static_cast<unsigned>(kAttrReadOnly);
+  if (IsDotName(name)) word |= kAttrHidden;
+  return static_cast<int>(word);
+}
+
 void WriteAttributeWord(const FolderRef& folder, std::string_view name, int mask) {
   struct stat st = StatFolder(folder);
   DosAttrib stored = ReadDosAttrib(folder);

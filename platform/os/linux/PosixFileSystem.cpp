@@ -152,6 +152,17 @@ int PosixFileSystem::GetAttributes(const std::string& folderPath) const {
   });
 }
 
+int PosixFileSystem::AttributesOf(const Folder& folder, int wanted) const {
+  // The read-only bit lives in the mode, which only a stat gives. Anything the one look
+  // cannot tell (nothing there, no folder, refused) is read the full way, which fails as it
+  // always did.
+  const std::string& path = folder.Path();
+  if ((wanted & kAttrReadOnly) == 0 && IsPlainAbsolutePath(path) && IsTidyPath(path)) {
+    if (std::optional<int> word = ReadStoredAttributeWord(path, folder.Name())) return *word;
+  }
+  return GetAttributes(path);
+}
+
 void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) const {
   sizeCache_.Forget();
   RequirePlainPath(folderPath);
