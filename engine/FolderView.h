@@ -139,6 +139,7 @@ class FolderView {
   // Deletion and attribute change (FolderViewDelete.cpp, FolderViewAttributes.cpp).
   void RemoveSelectedFolders(
       FailedOperation operation, const char* driveRefused,
+      const std::function<bool(const platform::ListItem& entry)>& present,
       const std::function<bool(const platform::ListItem& entry,
                                std::vector<FolderFailure>& failures)>& removeOne);
   void RemoveVanishedEntries(const std::unordered_set<const platform::ListItem*>& gone,

@@ -28,6 +28,19 @@ std::vector<Folder> FileSystem::SubFoldersOf(const Folder& folder) const {
   return folders;
 }
 
+FileSystem::PresentListed FileSystem::FindListed(const std::string& path,
+                                                 const FolderIdentity& listed) const {
+  PresentListed found;
+  found.present = FolderPresent(path);
+  if (!found.present) return found;
+  try {
+    found.folder = OpenListed(path, listed);
+  } catch (...) {
+    found.openFailure = std::current_exception();
+  }
+  return found;
+}
+
 Drive FileSystem::GetDrive(const std::string& path) const {
   return Drive(*this, DrivePathOf(path));
 }

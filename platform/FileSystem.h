@@ -12,6 +12,7 @@
 // none returns a made-up value.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,6 +169,17 @@ class FileSystem {
   // entry listed as a link (its target was never what was listed).
   virtual std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
                                                    const FolderIdentity& listed) const = 0;
+
+  // What a deletion asks first of an entry listed as a folder (no link): FolderPresent(path)
+  // and, when that says yes, OpenListed(path, listed), in as few looks at the disk as the
+  // system allows. A failure of FolderPresent is thrown; one of OpenListed is kept in
+  // openFailure, for the caller to throw where it would have called OpenListed.
+  struct PresentListed {
+    bool present = false;
+    std::unique_ptr<ListedFolder> folder;  // when present and opened
+    std::exception_ptr openFailure;        // when present and not opened
+  };
+  virtual PresentListed FindListed(const std::string& path, const FolderIdentity& listed) const;
 
   // DeleteFolder below for a list entry: deletes only when what is at the path is still
   // `listed` (a link listed as a link loses the link), reached without following a link at

@@ -62,6 +62,9 @@ class PosixFileSystem : public FileSystem {
   FolderIdentity ListedIdentityOf(const std::string& path) const override;
   std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
                                            const FolderIdentity& listed) const override;
+  // The presence is looked for from the parent the open then starts from: one lookup of the
+  // path for both.
+  PresentListed FindListed(const std::string& path, const FolderIdentity& listed) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath,
                                     const FolderIdentity& listed) const override;
 
