@@ -15,7 +15,7 @@ const std::string& Folder::Name() const {
   return name_;
 }
 int Folder::Attributes() const { return fs_->GetAttributes(path_); }
-int Folder::Attributes(int wanted) const { return fs_->AttributesOf(*this, wanted); }
+int Folder::Attributes(int wanted) const { return fs_->AttributeBitsOf(*this, wanted); }
 void Folder::SetAttributes(int mask) const { fs_->SetAttributes(path_, mask); }
 double Folder::Size() const { return fs_->FolderSizeOf(*this); }
 std::vector<Folder> Folder::SubFolders() const { return fs_->SubFoldersOf(*this); }

@@ -150,7 +150,7 @@ class FileSystem {
   virtual double FolderSizeOf(const Folder& folder) const { return FolderSize(folder.Path()); }
   virtual std::vector<Folder> SubFoldersOf(const Folder& folder) const;
   // GetAttributes of a folder handle, where only the bits of wanted need be right.
-  virtual int AttributesOf(const Folder& folder, int wanted) const {
+  virtual int AttributeBitsOf(const Folder& folder, int wanted) const {
     (void)wanted;
     return GetAttributes(folder.Path());
   }

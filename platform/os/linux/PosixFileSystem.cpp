@@ -153,7 +153,7 @@ int PosixFileSystem::GetAttributes(const std::string& folderPath) const {
   });
 }
 
-int PosixFileSystem::AttributesOf(const Folder& folder, int wanted) const {
+int PosixFileSystem::AttributeBitsOf(const Folder& folder, int wanted) const {
   // The read-only bit lives in the mode, which only a stat gives. Anything the one look
   // cannot tell (nothing there, no folder, refused) is read the full way, which fails as it
   // always did.

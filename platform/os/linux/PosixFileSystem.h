@@ -56,7 +56,7 @@ class PosixFileSystem : public FileSystem {
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   // Without the read-only bit, one look at the disk (the attribute record, read so that it
   // reaches a folder only) in place of a stat and that read.
-  int AttributesOf(const Folder& folder, int wanted) const override;
+  int AttributeBitsOf(const Folder& folder, int wanted) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
   FolderIdentity ListedIdentityOf(const std::string& path) const override;
