@@ -32,9 +32,9 @@
 #include "engine/FolderView.h"
 #include "engine/SettingKeys.h"
 #include "engine/Settings.h"
+#include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
-#include "platform/list/ListView.h"
-#include "platform/os/linux/SubtreeSizer.h"
+#include "platform/SubtreeSizer.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (threads > 0) platform::posix::SetSizeWorkerCount(threads);
+  if (threads > 0) platform::SetSizeWorkerCount(threads);
 
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
-  platform::ListView list;
+  engine::ListView list;
   engine::FolderView view(*fs);
   view.ListViewObject(&list);
   std::uint64_t added = 0;
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmo_bench_add: %s\n", error.what());
     return 1;
   }
-  const platform::ListItem* top = list.Find(dir);
+  const engine::ListItem* top = list.Find(dir);
   std::printf("folders %llu total %llu\n", static_cast<unsigned long long>(added),
               static_cast<unsigned long long>(top != nullptr ? Digits(top->subItem1) : 0));
 

@@ -23,8 +23,8 @@
 #include "engine/FolderView.h"
 #include "engine/SettingKeys.h"
 #include "engine/Settings.h"
+#include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
-#include "platform/list/ListView.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ long MakeTree(const std::string& top, long count) {
 
 double DeleteSelected(const std::string& top, bool everyEntry) {
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
-  platform::ListView list;
+  engine::ListView list;
   engine::FolderView view(*fs);
   bench::YesPrompts prompts;
   view.ListViewObject(&list);

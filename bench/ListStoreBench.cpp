@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/list/ListView.h"
-#include "platform/list/ListViewColumnSort.h"
+#include "engine/list/ListView.h"
+#include "engine/list/ListViewColumnSort.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
@@ -44,7 +44,7 @@ struct Figures {
 
 Figures Run(int n) {
   Figures f{};
-  platform::ListView list;
+  engine::ListView list;
   auto start = Clock::now();
   for (int i = 0; i < n; ++i) {
     const std::string key = Key(i);
@@ -69,7 +69,7 @@ Figures Run(int n) {
 
   // The size column's click: sorted on, pad, key and order, sorted on, group, sorted off.
   start = Clock::now();
-  platform::SortByColumnClick(list, 2);
+  engine::SortByColumnClick(list, 2);
   f.sortSize = Seconds(start);
   for (int p = 2; p <= list.Count(); ++p) {
     if (Digits(list.Item(p - 1).subItem1) > Digits(list.Item(p).subItem1) &&
@@ -88,7 +88,7 @@ Figures Run(int n) {
 
   for (int p = 1; p <= list.Count(); p += 2) list.SetSelected(p, true);
   start = Clock::now();
-  list.RemoveIf([](const platform::ListItem& item) { return item.selected; });
+  list.RemoveIf([](const engine::ListItem& item) { return item.selected; });
   f.remove = Seconds(start);
   return f;
 }

@@ -19,16 +19,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/list/ListView.h"
-#include "platform/list/ListViewColumnSort.h"
-#include "platform/qt/ListViewWidget.h"
+#include "engine/list/ListView.h"
+#include "engine/list/ListViewColumnSort.h"
 #include "platform/text/NumberFormat.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace {
 
 std::string Key(int i) { return "/home/user/資料/フォルダ" + std::to_string(i); }
 
-void AddEntry(platform::ListView& list, int i) {
+void AddEntry(engine::ListView& list, int i) {
   const std::string key = Key(i);
   const int position = list.Add(key, "フォルダ" + std::to_string(i));
   list.SetSubItem(position, 1,
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int max = argc > 1 ? std::atoi(argv[1]) : 1000000;
 
-  platform::ListView list;
-  platform::ListViewWidget view(list);
+  engine::ListView list;
+  ui::ListViewWidget view(list);
   view.SetColumn(0, "フォルダ名", Qt::AlignLeft, 200);
   view.SetColumn(1, "サイズ(ﾊﾞｲﾄ)", Qt::AlignRight, 120);
   view.SetColumn(2, "フォルダの場所", Qt::AlignLeft, 400);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     list.SetAllSelected(false);
     list.SetRangeSelected(1, list.Count() / 2, true);
   });
-  step("click on the size column", [&] { platform::SortByColumnClick(list, 2); });
+  step("click on the size column", [&] { engine::SortByColumnClick(list, 2); });
   // The selected half is now scattered over the list; the view paints it from the store.
   step("one more entry selected", [&] {
     for (int p = 1; p <= list.Count(); ++p) {
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
   });
   step("scroll to the end",
        [&] { view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum()); });
-  step("click on the size column again", [&] { platform::SortByColumnClick(list, 2); });
-  step("click on the name column", [&] { platform::SortByColumnClick(list, 1); });
+  step("click on the size column again", [&] { engine::SortByColumnClick(list, 2); });
+  step("click on the name column", [&] { engine::SortByColumnClick(list, 1); });
   // The same with one selected range: painting no longer looks through many.
   step("select all again", [&] { list.SetAllSelected(true); });
   step("scroll to the start", [&] { view.verticalScrollBar()->setValue(0); });
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     list.SetRangeSelected(1, list.Count() / 2, true);
   });
   step("remove the selected entries",
-       [&] { list.RemoveIf([](const platform::ListItem& item) { return item.selected; }); });
+       [&] { list.RemoveIf([](const engine::ListItem& item) { return item.selected; }); });
   step("clear", [&] { list.Clear(); });
   return 0;
 }

@@ -26,9 +26,9 @@
 #include "engine/FolderView.h"
 #include "engine/SettingKeys.h"
 #include "engine/Settings.h"
+#include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderTrash.h"
-#include "platform/list/ListView.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void MakeFolders(const std::string& top, long count) {
 double TrashSelected(const std::string& top) {
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
   std::unique_ptr<platform::FolderTrash> trash = platform::CreateFolderTrash();
-  platform::ListView list;
+  engine::ListView list;
   engine::FolderView view(*fs);
   bench::YesPrompts prompts;
   view.ListViewObject(&list);

@@ -15,8 +15,8 @@
 #include "platform/Terminal.h"
 #include "platform/text/ShownText.h"
 #include "settings/MyMdl.h"
-#include "settings/qt/QtMyMdl.h"
 #include "ui/CommandLine.h"
+#include "ui/settings/QtMyMdl.h"
 
 namespace ui {
 

@@ -25,7 +25,7 @@ EngineFixture::EngineFixture() {
   view.ListViewObject(&list);
   view.Adding = [this](const std::string& path) {
     added.push_back(path);
-    const platform::ListItem* item = list.Find(path);
+    const engine::ListItem* item = list.Find(path);
     completeOnAdding.push_back(item != nullptr && !item->subItem1.empty() &&
                                item->subItem2 == path);
     if (onAdding) onAdding(path);

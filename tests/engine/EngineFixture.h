@@ -11,9 +11,9 @@
 
 #include "engine/FolderView.h"
 #include "engine/Settings.h"
+#include "engine/list/ListView.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/list/ListView.h"
 
 namespace enginetest {
 
@@ -39,7 +39,7 @@ class EngineFixture : public ::testing::Test {
 
   fixtures::TempTree tree;
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
-  platform::ListView list;
+  engine::ListView list;
   engine::FolderView view{*fs};
   engine::Settings op = NoFilters();
 

@@ -32,7 +32,7 @@ TEST_F(FolderViewAdd, WalksDepthFirstListingEachFolderBeforeItsSubfolders) {
   EXPECT_EQ(Rel(added), (Paths{"A", "A/B", "A/B/D", "A/C"}));
   EXPECT_EQ(Rel(Keys()), (Paths{"A", "A/B", "A/B/D", "A/C"}));
   EXPECT_EQ(completeOnAdding, (std::vector<bool>{true, true, true, true}));
-  const platform::ListItem& a = list.Item(1);
+  const engine::ListItem& a = list.Item(1);
   EXPECT_EQ(a.text, "A");
   EXPECT_EQ(a.subItem1, platform::FormatSize(1234582));
   EXPECT_EQ(a.subItem2, tree.Path("A"));  // the full path again, not the parent

@@ -13,7 +13,7 @@ using enginetest::EngineFixture;
 using Paths = std::vector<std::string>;
 
 // Counts the list's requests for the keyboard focus; ignores everything else.
-class FocusCounter : public platform::ListViewObserver {
+class FocusCounter : public engine::ListViewObserver {
  public:
   int focusRequests = 0;
   void ItemsAboutToBeInserted(int, int) override {}

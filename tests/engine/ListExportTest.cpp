@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/list/ListView.h"
+#include "engine/list/ListView.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class ListExportText : public ::testing::Test {
     list.Add("/t/two\nlines", "two\nlines", "00000000000000000042", "/t/two\nlines");
     list.Add("/t/tab\tname", "tab\tname", "5", "/t/tab\tname");
   }
-  platform::ListView list;
+  engine::ListView list;
 };
 
 TEST_F(ListExportText, CsvHasTheMarkTheHeaderPlainSizesAndRfc4180Quoting) {

@@ -22,9 +22,9 @@
 #include <cstdlib>
 
 #include "fixtures/TempTree.h"
-#include "platform/qt/QtText.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtTranslations.h"
+#include "ui/widgets/QtText.h"
 
 namespace {
 
@@ -76,25 +76,24 @@ TEST(UnpackedProgram, FoldersOnTheCommandLineAreAddedAndANonFolderIsNamed) {
   ProgramRun run;
   // B relative to the working folder; a missing path and a file are no folders.
   RunProbed(run, QStringLiteral("list"),
-            {platform::ToQt(tree.Path("A")), QStringLiteral("B/"),
-             platform::ToQt(tree.Path("missing")), platform::ToQt(tree.Path("file.txt"))},
-            platform::ToQt(tree.Root()));
+            {ui::ToQt(tree.Path("A")), QStringLiteral("B/"), ui::ToQt(tree.Path("missing")),
+             ui::ToQt(tree.Path("file.txt"))},
+            ui::ToQt(tree.Root()));
   QStringList paths;
   for (const auto& path : run.seen.value(QStringLiteral("paths")).toArray())
     paths << path.toString();
   // The mode at start is the whole subtree, as a drop would add.
-  EXPECT_EQ(paths,
-            (QStringList{platform::ToQt(tree.Path("A")), platform::ToQt(tree.Path("A/x")),
-                         platform::ToQt(tree.Path("A/x/y")), platform::ToQt(tree.Path("B"))}));
+  EXPECT_EQ(paths, (QStringList{ui::ToQt(tree.Path("A")), ui::ToQt(tree.Path("A/x")),
+                                ui::ToQt(tree.Path("A/x/y")), ui::ToQt(tree.Path("B"))}));
   EXPECT_EQ(run.seen.value(QStringLiteral("count")).toString(), QStringLiteral("4 個のﾌｫﾙﾀﾞ"));
   const QString message = run.seen.value(QStringLiteral("message")).toString();
-  EXPECT_TRUE(message.contains(platform::ToQtIsolated(tree.Path("missing")) +
+  EXPECT_TRUE(message.contains(ui::ToQtIsolated(tree.Path("missing")) +
                                QStringLiteral(": 見つかりません。")))
       << message.toStdString();
-  EXPECT_TRUE(message.contains(platform::ToQtIsolated(tree.Path("file.txt")) +
+  EXPECT_TRUE(message.contains(ui::ToQtIsolated(tree.Path("file.txt")) +
                                QStringLiteral(": フォルダではありません。")))
       << message.toStdString();
-  EXPECT_FALSE(message.contains(platform::ToQtIsolated(tree.Path("A")) + QLatin1Char(':')))
+  EXPECT_FALSE(message.contains(ui::ToQtIsolated(tree.Path("A")) + QLatin1Char(':')))
       << message.toStdString();
 }
 
@@ -164,7 +163,7 @@ TEST(UnpackedProgram, RunsOnWaylandAndAddsTheFolderGiven) {
   tree.Dir("写真/x");
   ProgramRun run;
   RunProbed(run, QStringLiteral("list"),
-            {platform::ToQt(tree.Path("写真")), platform::ToQt(tree.Path("missing"))}, QString(),
+            {ui::ToQt(tree.Path("写真")), ui::ToQt(tree.Path("missing"))}, QString(),
             weston.Client());
   EXPECT_EQ(run.seen.value(QStringLiteral("platform")).toString(), QStringLiteral("wayland"))
       << run.output.toStdString();
@@ -172,8 +171,7 @@ TEST(UnpackedProgram, RunsOnWaylandAndAddsTheFolderGiven) {
   for (const auto& path : run.seen.value(QStringLiteral("paths")).toArray()) {
     paths << path.toString();
   }
-  EXPECT_EQ(paths,
-            (QStringList{platform::ToQt(tree.Path("写真")), platform::ToQt(tree.Path("写真/x"))}));
+  EXPECT_EQ(paths, (QStringList{ui::ToQt(tree.Path("写真")), ui::ToQt(tree.Path("写真/x"))}));
 }
 
 // Root can write to the unpacked bin folder, yet the installed program keeps its settings

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/list/ListView.h"
+#include "engine/list/ListViewColumnSort.h"
 #include "fixtures/TempTree.h"
-#include "platform/list/ListView.h"
-#include "platform/list/ListViewColumnSort.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
@@ -64,13 +64,13 @@ TEST(NumberFormat, TheSizeSortPadsToTwentyDigitsAndSizesUpToTwoToTheSixtyFourSor
   const std::vector<std::string> ascending = {
       "0", "99,999,999,999,999,999", "9,999,999,999,999,999,999", "18,446,744,073,709,551,615",
       "18,446,744,073,709,551,616"};
-  platform::ListView list;
+  engine::ListView list;
   for (std::size_t i : {3u, 0u, 4u, 2u, 1u}) {
     const int position = list.Add("k" + std::to_string(i), "n");
     list.SetSubItem(position, 1, ascending[i]);
   }
   list.SetSortOrder(1);  // the click flips it to ascending
-  platform::SortByColumnClick(list, 2);
+  engine::SortByColumnClick(list, 2);
   std::vector<std::string> sizes;
   for (int position = 1; position <= list.Count(); ++position)
     sizes.push_back(list.Item(position).subItem1);

@@ -72,7 +72,9 @@ TEST_F(SettingsStore, AnEmptyFileGivesAnEmptyMapAndChangesNoControl) {
   WriteBytes(path, "");
   store.LoadSettings();
 
-  EXPECT_TRUE(store.Settings().Empty());
+  // No record of the file's: the map holds only what settings beyond the designed ones take
+  // when their record is absent, and the designed controls are not changed.
+  EXPECT_EQ(settings_test::Listing(store.Settings()), settings_test::BeyondDesignListing());
   EXPECT_EQ(dialog.Changes(), 0);
   EXPECT_EQ(ReadBytes(path), "");  // an existing file, even empty, is not rewritten by a load
 }
@@ -159,7 +161,8 @@ TEST_F(SettingsStore, AWholeNumberWrittenAsTextReachesTheUnitAndCheckBoxes) {
 TEST_F(SettingsStore, AKeyTwiceKeepsItsFirstPlaceWithTheLastValue) {
   WriteBytes(path, "\"byte_min\",1\r\n\"noname\",\"x\"\r\n\"BYTE_MIN\",3\r\n");
   store.LoadSettings();
-  EXPECT_EQ(settings_test::Listing(store.Settings()), "byte_min=3\nnoname=\"x\"\n");
+  EXPECT_EQ(settings_test::Listing(store.Settings()),
+            "byte_min=3\nnoname=\"x\"\n" + settings_test::BeyondDesignListing());
   EXPECT_EQ(dialog.combo1.setCalls, (std::vector<int>{1, 3}));
 }
 
@@ -184,10 +187,10 @@ TEST_F(SettingsStore, AHundredThousandRecordsLoadInFileOrder) {
 
   EXPECT_TRUE(failures.empty());
   const engine::Settings& map = store.Settings();
-  ASSERT_EQ(map.Size(), 100000u);
+  ASSERT_EQ(map.Size(), 100000u + settings_test::BeyondDesignCount());
   for (int i : {0, 1, 35, 36, 12345, 50000, 99998})
     EXPECT_EQ(map.Entries()[static_cast<std::size_t>(i)].first, key(i)) << i;
-  EXPECT_EQ(map.Entries().back().first, "BYTE_MIN");
+  EXPECT_EQ(map.Entries()[99999].first, "BYTE_MIN");
   EXPECT_EQ(Shown(map, "byte_min"), "3");
   EXPECT_EQ(Shown(map, key(12345)), "-1");
   EXPECT_EQ(Shown(map, key(77777, true)), "7");
@@ -201,7 +204,7 @@ TEST_F(SettingsStore, AFileCutOffMidRecordLoadsWhatItCan) {
   dialog.list1.items = {"/kept"};
   store.LoadSettings();
 
-  EXPECT_EQ(store.Settings().Size(), 6u);
+  EXPECT_EQ(store.Settings().Size(), 6u + settings_test::BeyondDesignCount());
   EXPECT_EQ(Shown(store.Settings(), "flr_hidden"), "1");
   EXPECT_EQ(Shown(store.Settings(), "flr_system"), "<missing>");
   EXPECT_EQ(Shown(store.Settings(), "nodir"), "<missing>");
@@ -269,7 +272,7 @@ TEST_F(SettingsStore, RegistryFilesOneControlPerRowAndRefusesAMissingOrMismatche
 // A setting added to the table is one more control, written after the others with its
 // first-run value, loaded into its control, and its default when a file is unusable.
 TEST_F(SettingsStore, ARowAddedToTheTableIsRegisteredWrittenAndLoaded) {
-  const engine::SettingKey added{"flr_empty", engine::SettingKey::Kind::kCheck, 1};
+  const engine::SettingKey added{"flr_sample", engine::SettingKey::Kind::kCheck, 1};
   std::vector<engine::SettingKey> keys(engine::SettingKeys::kAll.begin(),
                                        engine::SettingKeys::kAll.end());
   keys.push_back(added);
@@ -282,18 +285,18 @@ TEST_F(SettingsStore, ARowAddedToTheTableIsRegisteredWrittenAndLoaded) {
       keys);
 
   wider.LoadSettings();
-  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_empty\",1\r\n");
+  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_sample\",1\r\n");
   EXPECT_EQ(addedBox.value, 1);
-  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+  EXPECT_EQ(Shown(wider.Settings(), "flr_sample"), "1");
 
   addedBox.value = 0;
   wider.SaveSettings();
-  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_empty\",0\r\n");
+  EXPECT_EQ(ReadBytes(path), settings_test::FileWith() + "\"flr_sample\",0\r\n");
 
   WriteBytes(path, "garbage");
   wider.LoadSettings();
   EXPECT_EQ(addedBox.value, 1);
-  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+  EXPECT_EQ(Shown(wider.Settings(), "flr_sample"), "1");
   EXPECT_EQ(failures.size(), 1u);
 }
 
@@ -301,7 +304,7 @@ TEST_F(SettingsStore, ARowAddedToTheTableIsRegisteredWrittenAndLoaded) {
 // the map and the control take its first-run value, and its record follows the designed ones
 // from the first save on.
 TEST_F(SettingsStore, ARowAddedBeyondTheDesignLeavesTheFirstRunFileAsDesigned) {
-  engine::SettingKey added{"flr_empty", engine::SettingKey::Kind::kCheck, 1};
+  engine::SettingKey added{"flr_sample", engine::SettingKey::Kind::kCheck, 1};
   added.inFirstRunFile = false;
   std::vector<engine::SettingKey> keys(engine::SettingKeys::kAll.begin(),
                                        engine::SettingKeys::kAll.end());
@@ -316,11 +319,11 @@ TEST_F(SettingsStore, ARowAddedBeyondTheDesignLeavesTheFirstRunFileAsDesigned) {
 
   wider.LoadSettings();
   EXPECT_EQ(ReadBytes(path), kDefaultFile);
-  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+  EXPECT_EQ(Shown(wider.Settings(), "flr_sample"), "1");
   EXPECT_EQ(addedBox.value, 1);
 
   wider.SaveSettings();
-  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_empty\",1\r\n");
+  EXPECT_EQ(ReadBytes(path), settings_test::FileWith() + "\"flr_sample\",1\r\n");
   EXPECT_TRUE(failures.empty());
 }
 
@@ -373,9 +376,9 @@ TEST_F(SettingsStore, AFileWithNoReadableRecordIsReportedAndGivesTheDefaults) {
     EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
   }
 
-  // The user's save (OK) writes the file anew.
+  // The user's save (OK) writes the file anew, every row of the table.
   store.SaveSettings();
-  EXPECT_EQ(ReadBytes(path), kDefaultFile);
+  EXPECT_EQ(ReadBytes(path), settings_test::FileWith());
   store.LoadSettings();
   EXPECT_EQ(failures.size(), 1u);
 }

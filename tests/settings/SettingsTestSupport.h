@@ -87,4 +87,18 @@ inline std::string DefaultListing() {
   return Listing(map);
 }
 
+// What a load adds to the map for the settings beyond the designed ones that the file does not
+// hold: their first-run values, as Listing shows them (empty while the table has none).
+inline std::string BeyondDesignListing() {
+  engine::Settings map;
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll)
+    if (!key.inFirstRunFile) map.Set(key.name, key.DefaultValue());
+  return Listing(map);
+}
+inline std::size_t BeyondDesignCount() {
+  std::size_t count = 0;
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll) count += !key.inFirstRunFile;
+  return count;
+}
+
 }  // namespace settings_test

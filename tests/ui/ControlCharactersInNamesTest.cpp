@@ -20,11 +20,11 @@
 
 #include "fixtures/NoPermissionOverride.h"
 #include "frmMainFixture.h"
-#include "platform/qt/QtText.h"
-#include "settings/qt/SettingsFailureMessage.h"
 #include "ui/dialogs/DialogPrompts.h"
 #include "ui/dialogs/frmDelFolder.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
+#include "ui/settings/SettingsFailureMessage.h"
+#include "ui/widgets/QtText.h"
 
 namespace frmmaintest {
 namespace {
@@ -78,14 +78,14 @@ class ControlCharactersInNames : public MainWindowFixture {
     PickAndAdd(tree.Path("top"));
   }
   int Position(const std::string& key) const {
-    const platform::ListView& list = window->ListItems();
+    const engine::ListView& list = window->ListItems();
     for (int p = 1; p <= list.Count(); ++p)
       if (list.Item(p).key == key) return p;
     ADD_FAILURE() << "not listed: " << key;
     return 0;
   }
   QImage PaintedNameCell(int position) {
-    platform::ListViewWidget& view = *window->ListView1;
+    ui::ListViewWidget& view = *window->ListView1;
     const QRect cell = view.visualRect(view.model()->index(position - 1, 0));
     return view.viewport()->grab(cell).toImage();
   }
@@ -93,7 +93,7 @@ class ControlCharactersInNames : public MainWindowFixture {
 
 TEST_F(ControlCharactersInNames, CopiedPathsReadBackInBashAsTheSameBytesAndAsFileUrls) {
   ListOddNames();
-  platform::ListView& list = window->ListItems();
+  engine::ListView& list = window->ListItems();
   ASSERT_EQ(list.Count(), 1 + static_cast<int>(std::size(kOddNames)));
   for (const OddName& name : kOddNames) {
     SCOPED_TRACE(name.what);
@@ -157,7 +157,7 @@ TEST_F(ControlCharactersInNames, TheListShowsTheCharactersWrittenOut) {
 TEST_F(ControlCharactersInNames, TheDeleteQuestionNamesEachFolderWrittenOutAndIsolated) {
   ListOddNames();
   for (const OddName& name : kOddNames) tree.Chmod("top/" + name.raw, 0555);
-  platform::ListView& list = window->ListItems();
+  engine::ListView& list = window->ListItems();
   list.SetAllSelected(false);
   for (const OddName& name : kOddNames)
     list.SetSelected(Position(tree.Path("top/" + name.raw)), true);

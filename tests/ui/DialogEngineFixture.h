@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "engine/FolderView.h"
+#include "engine/list/ListView.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
 #include "platform/FileSystem.h"
-#include "platform/list/ListView.h"
 #include "ui/dialogs/DialogPrompts.h"
 
 namespace uitest {
@@ -60,7 +60,7 @@ class DialogEngineFixture : public ::testing::Test {
   fixtures::ModalWatchdog watchdog;
   fixtures::TempTree tree;
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
-  platform::ListView list;
+  engine::ListView list;
   engine::FolderView view{*fs};
   ui::DialogPrompts prompts;
   int applied = 0;

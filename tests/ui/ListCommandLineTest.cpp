@@ -19,10 +19,10 @@
 
 #include "engine/ListExport.h"
 #include "engine/SettingKeys.h"
+#include "engine/list/ListView.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
 #include "gtest/gtest.h"
-#include "platform/list/ListView.h"
 #include "settings/SettingsTestSupport.h"
 #include "ui/CommandLine.h"
 #include "ui/main/frmMain.h"

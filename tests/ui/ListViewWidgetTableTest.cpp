@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/list/ListView.h"
-#include "platform/qt/ListViewWidget.h"
+#include "engine/list/ListView.h"
 #include "ui/PaintedSelection.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class ListViewWidgetKeys : public ::testing::Test {
       store.SetSubItem(p, 1, std::to_string(i));
       store.SetSubItem(p, 2, key);
     }
-    list = std::make_unique<platform::ListViewWidget>(store);
+    list = std::make_unique<ui::ListViewWidget>(store);
     for (int column = 0; column < 3; ++column) list->SetColumn(column, "c", Qt::AlignLeft, 400);
     list->resize(300, 200);
     list->show();
@@ -46,8 +46,8 @@ class ListViewWidgetKeys : public ::testing::Test {
 
   int CurrentRow() const { return list->currentIndex().row(); }
 
-  platform::ListView store;
-  std::unique_ptr<platform::ListViewWidget> list;
+  engine::ListView store;
+  std::unique_ptr<ui::ListViewWidget> list;
 };
 
 TEST_F(ListViewWidgetKeys, HomeAndEndGoToTheFirstAndLastEntry) {

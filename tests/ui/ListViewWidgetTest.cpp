@@ -2,7 +2,7 @@
 // The folder list on screen, driven through the real widget on the offscreen platform: the
 // selection kept in step with the store both ways, the signals the main window handles, and
 // the model's contract while the store sorts and removes.
-#include "platform/qt/ListViewWidget.h"
+#include "ui/widgets/ListViewWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/list/ListView.h"
+#include "engine/list/ListView.h"
 #include "ui/PaintedSelection.h"
 
 namespace {
 
-using platform::ListItem;
-using platform::ListView;
-using platform::ListViewWidget;
+using engine::ListItem;
+using engine::ListView;
+using ui::ListViewWidget;
 
 // Any Qt warning during the test is a failure: QAbstractItemModelTester reports through them.
 class FailOnQtWarnings {
@@ -306,7 +306,7 @@ TEST(ListViewWidgetLifetimeTest, StoreAndWidgetMayGoInEitherOrder) {
 TEST(ListViewModelTest, KeepsTheModelContractWhileTheStoreSortsAndRemoves) {
   FailOnQtWarnings failOnWarnings;
   ListView store;
-  platform::ListViewModel model(store);
+  ui::ListViewModel model(store);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
   QSignalSpy layoutChanges(&model, &QAbstractItemModel::layoutChanged);
 

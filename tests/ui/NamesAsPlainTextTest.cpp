@@ -9,13 +9,13 @@
 
 #include "fixtures/NoPermissionOverride.h"
 #include "frmMainFixture.h"
-#include "settings/qt/SettingsFailureMessage.h"
 #include "ui/dialogs/DialogPrompts.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmAttribute.h"
 #include "ui/dialogs/frmDelFolder.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
 #include "ui/dialogs/frmOptions.h"
+#include "ui/settings/SettingsFailureMessage.h"
 
 namespace frmmaintest {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/qt/ListViewWidget.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace testsupport {
 
@@ -28,7 +28,7 @@ inline bool Near(const QColor& a, const QColor& b) {
          std::abs(a.blue() - b.blue()) <= 12;
 }
 
-inline PaintedRows PaintedSelection(platform::ListViewWidget& list) {
+inline PaintedRows PaintedSelection(ui::ListViewWidget& list) {
   QCoreApplication::processEvents();  // the view's pending layout, as the user would see it
   const QImage image = list.viewport()->grab().toImage();
   const QColor active = list.palette().color(QPalette::Active, QPalette::Highlight);

@@ -18,16 +18,16 @@
 #include <vector>
 
 #include "DialogEngineFixture.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/Twips.h"
 #include "ui/dialogs/frmAttribute.h"
+#include "ui/widgets/QtText.h"
+#include "ui/widgets/Twips.h"
 
 namespace uitest {
 namespace {
 
-using platform::TwipsRect;
-using platform::TwipsToPixels;
 using ui::frmAttribute;
+using ui::TwipsRect;
+using ui::TwipsToPixels;
 
 class frmAttributeTest : public DialogEngineFixture {};
 
@@ -289,9 +289,9 @@ TEST_F(frmAttributeTest, FailureIsToldInOneMessage) {
   EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_TRUE(text.startsWith(QStringLiteral("次のフォルダの属性を変更できませんでした。")))
       << text.toStdString();
-  EXPECT_TRUE(text.contains(platform::ToQt(tree.Path(".hidden-by-name")))) << text.toStdString();
-  EXPECT_TRUE(text.contains(platform::ToQt(tree.Path("V")))) << text.toStdString();
-  EXPECT_FALSE(text.contains(platform::ToQt(tree.Path("B")))) << text.toStdString();
+  EXPECT_TRUE(text.contains(ui::ToQt(tree.Path(".hidden-by-name")))) << text.toStdString();
+  EXPECT_TRUE(text.contains(ui::ToQt(tree.Path("V")))) << text.toStdString();
+  EXPECT_FALSE(text.contains(ui::ToQt(tree.Path("B")))) << text.toStdString();
 }
 
 }  // namespace

@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "DialogEngineFixture.h"
-#include "platform/qt/Twips.h"
 #include "ui/dialogs/frmDelFolder.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
+#include "ui/widgets/Twips.h"
 
 namespace uitest {
 namespace {
 
-using platform::TwipsRect;
-using platform::TwipsToPixels;
 using ui::frmDelFolder;
+using ui::TwipsRect;
+using ui::TwipsToPixels;
 
 class frmDelFolderTest : public DialogEngineFixture {
  protected:

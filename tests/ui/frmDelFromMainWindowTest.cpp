@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "frmMainFixture.h"
-#include "platform/qt/ListViewWidget.h"
 #include "ui/dialogs/frmDelFolder.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace frmmaintest {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(frmDelFromMainWindow, DeleteButtonAsksDeletesAndCounts) {
   ASSERT_EQ(window->ListItems().Count(), 4);
   tree.Chmod("A/D", 0555);
   // Select B and D (positions 2 and 4).
-  platform::ListView& items = window->ListItems();
+  engine::ListView& items = window->ListItems();
   for (int p = 1; p <= items.Count(); ++p) {
     const std::string name = std::filesystem::path(items.Item(p).key).filename().string();
     items.SetSelected(p, name == "B" || name == "D");

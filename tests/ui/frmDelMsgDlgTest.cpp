@@ -18,16 +18,16 @@
 #include "DialogEngineFixture.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "fixtures/RunAgain.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/Twips.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
+#include "ui/widgets/QtText.h"
+#include "ui/widgets/Twips.h"
 
 namespace uitest {
 namespace {
 
-using platform::TwipsRect;
-using platform::TwipsToPixels;
 using ui::frmDelMsgDlg;
+using ui::TwipsRect;
+using ui::TwipsToPixels;
 
 class frmDelMsgDlgTest : public DialogEngineFixture {};
 
@@ -252,8 +252,8 @@ TEST_F(frmDelMsgDlgTest, FolderThatCannotBeDeletedIsToldInOneMessage) {
   EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_TRUE(text.startsWith(QStringLiteral("次のフォルダは削除できませんでした。")))
       << text.toStdString();
-  EXPECT_TRUE(text.contains(platform::ToQt(tree.Path("locked/X")))) << text.toStdString();
-  EXPECT_FALSE(text.contains(platform::ToQt(tree.Path("Y")))) << text.toStdString();
+  EXPECT_TRUE(text.contains(ui::ToQt(tree.Path("locked/X")))) << text.toStdString();
+  EXPECT_FALSE(text.contains(ui::ToQt(tree.Path("Y")))) << text.toStdString();
   // The list had already followed the disk when the message came.
   EXPECT_EQ(listedWhileShown, 1);
   EXPECT_EQ(applied, 1);

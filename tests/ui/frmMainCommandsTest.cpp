@@ -34,12 +34,12 @@
 
 #include "fixtures/FakeDesktop.h"
 #include "frmMainFixture.h"
-#include "platform/qt/QtText.h"
 #include "settings/SettingsTestSupport.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmAttribute.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
 #include "ui/dialogs/frmOptions.h"
+#include "ui/widgets/QtText.h"
 
 namespace frmmaintest {
 namespace {
@@ -290,8 +290,7 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndSaysSoWithoutIt) {
   });
   window->mn_help->trigger();
   EXPECT_TRUE(catcher.urls.empty()) << "opened a missing read-me file";
-  EXPECT_EQ(text, QStringLiteral("ヘルプファイル「") +
-                      platform::ToQtIsolated(platform::FromQt(readme)) +
+  EXPECT_EQ(text, QStringLiteral("ヘルプファイル「") + ui::ToQtIsolated(ui::FromQt(readme)) +
                       QStringLiteral("」を開けません。ファイルがありません。"));
 
   {
@@ -314,8 +313,7 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndSaysSoWithoutIt) {
     });
     text.clear();
     window->mn_help->trigger();
-    EXPECT_TRUE(text.contains(platform::ToQtIsolated(platform::FromQt(readme))))
-        << text.toStdString();
+    EXPECT_TRUE(text.contains(ui::ToQtIsolated(ui::FromQt(readme)))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("xdg-utils がインストールされていない")))
         << text.toStdString();
     EXPECT_TRUE(desktop.NothingStarted());
@@ -333,9 +331,9 @@ TEST_F(frmMainCommands, HelpOpensTheReadMeBesideTheProgramAndSaysSoWithoutIt) {
 // beside the program comes first.
 TEST(HelpFile, BesideTheProgramFirstThenTheInstalledDataFolder) {
   fixtures::TempTree tree;
-  const QString bin = platform::ToQt(tree.Dir("usr/bin"));
-  const QString shared = platform::ToQt(tree.Path("usr/share/quillmo/readme.txt"));
-  const QString beside = platform::ToQt(tree.Path("usr/bin/readme.txt"));
+  const QString bin = ui::ToQt(tree.Dir("usr/bin"));
+  const QString shared = ui::ToQt(tree.Path("usr/share/quillmo/readme.txt"));
+  const QString beside = ui::ToQt(tree.Path("usr/bin/readme.txt"));
   EXPECT_EQ(ui::frmMain::HelpFilePath(bin), beside) << "neither there: the place beside";
   tree.File("usr/share/quillmo/readme.txt", 10);
   EXPECT_EQ(ui::frmMain::HelpFilePath(bin), shared);

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "engine/FolderView.h"
+#include "engine/list/ListView.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
-#include "platform/list/ListView.h"
-#include "platform/qt/ListViewWidget.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace frmmaintest {
 

@@ -23,9 +23,9 @@ TEST_F(frmMainPaintedSelection, MatchesTheStoreAfterEveryKindOfChange) {
     tree.File(std::string(name) + "/f", (37 * i) % 100);
   }
   PickAndAdd(tree.Path("top"));
-  const platform::ListView& store = window->ListItems();
+  const engine::ListView& store = window->ListItems();
   ASSERT_EQ(store.Count(), 30);
-  platform::ListViewWidget& list = *window->ListView1;
+  ui::ListViewWidget& list = *window->ListView1;
 
   auto check = [&](const char* after) {
     SCOPED_TRACE(after);

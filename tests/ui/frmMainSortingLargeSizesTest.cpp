@@ -12,7 +12,7 @@
 
 #include "fixtures/ScratchMount.h"
 #include "frmMainFixture.h"
-#include "platform/qt/Twips.h"
+#include "ui/widgets/Twips.h"
 
 namespace frmmaintest {
 namespace {
@@ -55,11 +55,10 @@ TEST_F(frmMainSortingLargeSizes, SizesOfSeventeenDigitsAndMoreSortAsNumbers) {
               header->sectionSize(1) - 2 * margin)
         << size;
   }
-  EXPECT_GT(header->sectionSize(1), platform::TwipsToPixels(1440));
-  EXPECT_EQ(
-      header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
-      std::max(window->ListView1->viewport()->width(),
-               header->sectionSize(0) + header->sectionSize(1) + platform::TwipsToPixels(3500)));
+  EXPECT_GT(header->sectionSize(1), ui::TwipsToPixels(1440));
+  EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+            std::max(window->ListView1->viewport()->width(),
+                     header->sectionSize(0) + header->sectionSize(1) + ui::TwipsToPixels(3500)));
   EXPECT_FALSE(header->isSortIndicatorShown());
 
   auto clickSizeColumn = [&] {

@@ -8,8 +8,8 @@
 
 #include "frmMainFixture.h"
 #include "settings/SettingsTestSupport.h"
-#include "settings/qt/QtMyMdl.h"
 #include "ui/dialogs/frmOptions.h"
+#include "ui/settings/QtMyMdl.h"
 
 namespace frmmaintest {
 namespace {

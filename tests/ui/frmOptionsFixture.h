@@ -28,8 +28,8 @@
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
 #include "settings/SettingsTestSupport.h"
-#include "settings/qt/QtMyMdl.h"
 #include "ui/dialogs/frmOptions.h"
+#include "ui/settings/QtMyMdl.h"
 
 namespace optionstest {
 

@@ -6,7 +6,7 @@
 
 #include "frmMainFixture.h"
 #include "frmOptionsFixture.h"
-#include "settings/qt/QtMyMdl.h"
+#include "ui/settings/QtMyMdl.h"
 
 namespace optionstest {
 namespace {

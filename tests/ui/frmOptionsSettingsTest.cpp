@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "engine/FolderView.h"
+#include "engine/list/ListView.h"
 #include "frmOptionsFixture.h"
 #include "platform/FileSystem.h"
-#include "platform/list/ListView.h"
 
 namespace optionstest {
 namespace {
@@ -19,7 +19,7 @@ class OptionsSettings : public OptionsFixture {
   // The keys of the entries an add through the engine lists, in list order, with the map as
   // the store holds it now.
   std::vector<std::string> AddAll(const std::string& folder) {
-    platform::ListView list;
+    engine::ListView list;
     engine::FolderView view(*fs);
     view.ListViewObject(&list);
     view.AddAllSubFolder(folder, store.Settings());

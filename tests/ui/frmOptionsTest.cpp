@@ -8,17 +8,18 @@
 #include <QTabBar>
 #include <QWindow>
 #include <cstddef>
+#include <cstdlib>
 #include <iterator>
 
 #include "engine/SettingKeys.h"
 #include "frmOptionsFixture.h"
-#include "platform/qt/Twips.h"
+#include "ui/widgets/Twips.h"
 
 namespace optionstest {
 namespace {
 
-using platform::TwipsRect;
-using platform::TwipsToPixels;
+using ui::TwipsRect;
+using ui::TwipsToPixels;
 
 using OptionsForm = OptionsFixture;
 
@@ -58,6 +59,8 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
       {form->Command1(), page, TwipsRect(5505, 2370, 975, 315)},
       {form->Command2(), page, TwipsRect(5505, 2790, 975, 315)},
       {form->Text3(), page, TwipsRect(180, 3765, 6300, 270)},
+      {form->Check4(), form, TwipsRect(255, 4440, 3840, 255)},
+      {form->Check5(), form, TwipsRect(255, 4725, 3840, 255)},
   };
   for (const Place& p : places) {
     ASSERT_NE(p.widget, nullptr);
@@ -81,6 +84,8 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
       {form->Check1(), QStringLiteral("読み取り専用")},
       {form->Check2(), QStringLiteral("隠しフォルダ")},
       {form->Check3(), QStringLiteral("システムフォルダ")},
+      {form->Check4(), QStringLiteral("ハードリンクは一度だけ数える")},
+      {form->Check5(), QStringLiteral("読めないフォルダは飛ばして続ける")},
       {form->cmdOK(), QStringLiteral("OK")},
       {form->cmdCancel(), QStringLiteral("キャンセル")},
       {form->Command1(), QStringLiteral("追加")},
@@ -140,6 +145,28 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
             SystemColour(QPalette::Highlight));
 }
 
+// The two settings below the page sit in the room the designed dialog leaves beside its
+// buttons: whole captions, inside the client area, clear of the buttons and of each other.
+TEST_F(OptionsForm, TheSettingsBesideTheButtonsShowTheirWholeCaptions) {
+  StartUp(nullptr);
+  Show([&] {
+    if (const char* out = std::getenv("QUILLMO_OPTIONS_PICTURE")) form->grab().save(out);
+    for (QCheckBox* box : {form->Check4(), form->Check5()}) {
+      const std::string name = box->objectName().toStdString();
+      EXPECT_TRUE(box->isVisible()) << name;
+      EXPECT_LE(box->sizeHint().width(), box->width()) << name;
+      EXPECT_LE(box->sizeHint().height(), box->height() + 2) << name;
+      EXPECT_TRUE(form->rect().contains(box->geometry())) << name;
+      for (QWidget* other : {static_cast<QWidget*>(form->cmdOK()),
+                             static_cast<QWidget*>(form->cmdCancel()), form->Picture1(1)})
+        EXPECT_FALSE(box->geometry().intersects(other->geometry()))
+            << name << " and " << other->objectName().toStdString();
+    }
+    EXPECT_FALSE(form->Check4()->geometry().intersects(form->Check5()->geometry()));
+    ClickOn(form->cmdCancel());
+  });
+}
+
 TEST_F(OptionsForm, OptionControlsCarryTheirTagsAndTheFirstRunsDefaults) {
   StartUp(nullptr);
   struct Tagged {
@@ -148,11 +175,17 @@ TEST_F(OptionsForm, OptionControlsCarryTheirTagsAndTheFirstRunsDefaults) {
     const char* tag;
   };
   const Tagged tagged[] = {
-      {form->Combo1(), "Combo1", "byte_min"},     {form->Combo2(), "Combo2", "byte_max"},
-      {form->Text1(), "Text1", "size_min"},       {form->Text2(), "Text2", "size_max"},
-      {form->Check1(), "Check1", "flr_readonly"}, {form->Check2(), "Check2", "flr_hidden"},
-      {form->Check3(), "Check3", "flr_system"},   {form->List1(), "List1", "nodir"},
+      {form->Combo1(), "Combo1", "byte_min"},
+      {form->Combo2(), "Combo2", "byte_max"},
+      {form->Text1(), "Text1", "size_min"},
+      {form->Text2(), "Text2", "size_max"},
+      {form->Check1(), "Check1", "flr_readonly"},
+      {form->Check2(), "Check2", "flr_hidden"},
+      {form->Check3(), "Check3", "flr_system"},
+      {form->List1(), "List1", "nodir"},
       {form->Text3(), "Text3", "noname"},
+      {form->Check4(), "Check4", "links_once"},
+      {form->Check5(), "Check5", "skip_unreadable"},
   };
   for (const Tagged& t : tagged) {
     EXPECT_EQ(t.widget->objectName(), QString::fromLatin1(t.name));
@@ -164,7 +197,7 @@ TEST_F(OptionsForm, OptionControlsCarryTheirTagsAndTheFirstRunsDefaults) {
     EXPECT_EQ(form->WidgetFor(engine::SettingKeys::kAll[i]), tagged[i].widget) << tagged[i].name;
   }
   EXPECT_EQ(form->WidgetFor({"colour", engine::SettingKey::Kind::kNameList}), nullptr);
-  EXPECT_EQ(FileValues{}.Bytes(), FileBytes());  // the first run wrote the dialog's defaults
+  EXPECT_EQ(FileBytes(), settings_test::kDefaultFile);  // the first run wrote its designed file
 }
 
 TEST_F(OptionsForm, TabVisitsTheControlsInTheirOrder) {
@@ -176,15 +209,15 @@ TEST_F(OptionsForm, TabVisitsTheControlsInTheirOrder) {
   StartUp(file);
   QStringList visited;
   Show([&] {
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 15; ++i) {
       PressTab();
       visited << FocusName();
     }
     ClickOn(form->cmdCancel());
   });
-  EXPECT_EQ(visited,
-            (QStringList{"List1", "Command1", "Command2", "Text3", "Check2", "Check1", "Check3",
-                         "cmdOK", "Text1", "Text2", "Combo1", "Combo2", "cmdCancel"}));
+  EXPECT_EQ(visited, (QStringList{"List1", "Command1", "Command2", "Text3", "Check2", "Check1",
+                                  "Check3", "Check4", "Check5", "cmdOK", "Text1", "Text2", "Combo1",
+                                  "Combo2", "cmdCancel"}));
 }
 
 // --- Activation ---

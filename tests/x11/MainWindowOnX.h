@@ -13,8 +13,8 @@
 #include <string>
 
 #include "XServer.h"
-#include "platform/qt/ListViewWidget.h"
 #include "ui/main/frmMain.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace xtest {
 

@@ -16,8 +16,8 @@
 
 #include "MainWindowOnX.h"
 #include "XServer.h"
-#include "platform/qt/Twips.h"
 #include "ui/frmMainFixture.h"
+#include "ui/widgets/Twips.h"
 
 namespace xtest {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(MainWindowOnX, TheListMeetsTheStatusBarAtFirstShowAndAfterResizes) {
 
 TEST_F(MainWindowOnX, AFiveDigitCountAndATenDigitSizeShowWhole) {
   WaitForFrame(window.get());
-  platform::ListView& items = window->ListItems();
+  engine::ListView& items = window->ListItems();
   for (int i = 0; i < 17417; ++i) items.Add("/k/" + std::to_string(i), std::to_string(i));
   items.SetSubItem(1, 1, "5,125,837,789");
   window->flv->ApplyListView();  // as after a removal: panel 1 shows the list's count
@@ -49,7 +49,7 @@ TEST_F(MainWindowOnX, AFiveDigitCountAndATenDigitSizeShowWhole) {
   // Panel 1 at its designed 1500 twips, its text inside its frame and indent.
   const QString count = QStringLiteral("17417 個のﾌｫﾙﾀﾞ");
   ASSERT_EQ(window->Panel1->text(), count);
-  EXPECT_EQ(window->Panel1->width(), platform::TwipsToPixels(1500));
+  EXPECT_EQ(window->Panel1->width(), ui::TwipsToPixels(1500));
   const QFontMetrics panelMetrics(window->Panel1->font());
   const int indent = panelMetrics.horizontalAdvance(QLatin1Char('x')) / 2;
   EXPECT_LE(panelMetrics.horizontalAdvance(count), window->Panel1->contentsRect().width() - indent);
@@ -57,7 +57,7 @@ TEST_F(MainWindowOnX, AFiveDigitCountAndATenDigitSizeShowWhole) {
   // The size column at its designed 1440 twips; the style elides a text wider than the cell
   // less its margins.
   QHeaderView* header = window->ListView1->header();
-  EXPECT_EQ(header->sectionSize(1), platform::TwipsToPixels(1440));
+  EXPECT_EQ(header->sectionSize(1), ui::TwipsToPixels(1440));
   const int margin = window->ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
                                                              window->ListView1) +
                      1;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Placing controls of the delete and attribute dialogs at their designed places, given in
-// twips (see platform/qt/Twips.h).
+// twips (see ui/widgets/Twips.h).
 #include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/qt/Twips.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 
@@ -15,7 +15,7 @@ namespace ui {
 inline constexpr Qt::WindowFlags kFixedDialogWithoutCloseBox =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 
-using platform::TwipsRect;
+using ui::TwipsRect;
 
 // Puts the widget at its designed rectangle, grown where the stand-in fonts or the style's
 // indicators need more room than the design gave: wider to the right, taller around the

@@ -3,10 +3,10 @@
 
 #include <QMessageBox>
 
-#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmAttribute.h"
 #include "ui/dialogs/frmDelFolder.h"
 #include "ui/dialogs/frmDelMsgDlg.h"
+#include "ui/widgets/QtText.h"
 
 namespace ui {
 
@@ -31,7 +31,7 @@ void DialogPrompts::ShowTrashConfirmation(engine::FolderView& engine) {
 void DialogPrompts::ShowProtectedFolderQuestion(engine::FolderView& engine, std::int32_t attNo,
                                                 const std::string& flrName) {
   if (delFolder_ == nullptr) delFolder_ = new frmDelFolder(parent_);
-  delFolder_->SetFL(&engine, attNo, platform::ToQtIsolated(flrName));
+  delFolder_->SetFL(&engine, attNo, ui::ToQtIsolated(flrName));
   delFolder_->exec();
 }
 
@@ -56,11 +56,11 @@ void DialogPrompts::ReportFailures(engine::FailedOperation operation,
     failure.reason = platform::ShownText(failure.reason);
   }
   QMessageBox box(QMessageBox::Warning, kMessageTitle,
-                  platform::ToQt(engine::FailureReportText(operation, shown, kFailuresShown)),
+                  ui::ToQt(engine::FailureReportText(operation, shown, kFailuresShown)),
                   QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);  // folder names and reasons read as they are
   if (failures.size() > kFailuresShown) {
-    box.setDetailedText(platform::ToQt(engine::FailureReportText(operation, shown)));
+    box.setDetailedText(ui::ToQt(engine::FailureReportText(operation, shown)));
   }
   box.exec();
 }

@@ -15,22 +15,22 @@
 #include <QShowEvent>
 
 #include "platform/SystemInfoRegistry.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/TitleBarOnly.h"
-#include "platform/qt/Twips.h"
-#include "settings/qt/SystemInfoTool.h"
 #include "ui/ProgramIcon.h"
+#include "ui/settings/SystemInfoTool.h"
+#include "ui/widgets/QtText.h"
+#include "ui/widgets/TitleBarOnly.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 
-using platform::TwipsRect;
-using platform::TwipsToPixels;
+using ui::TwipsRect;
+using ui::TwipsToPixels;
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAbout"));
-  platform::AskForTitleBarOnly(this);
+  ui::AskForTitleBarOnly(this);
   setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
   setFixedSize(TwipsToPixels(5085), TwipsToPixels(1155));
 
@@ -105,10 +105,9 @@ void frmAbout::keyPressEvent(QKeyEvent* event) {
 
 bool frmAbout::GetKeyValue(std::uint32_t keyRoot, const QString& keyName, const QString& subKeyRef,
                            QString& keyVal) {
-  std::string value = platform::FromQt(keyVal);
-  bool found =
-      platform::GetKeyValue(keyRoot, platform::FromQt(keyName), platform::FromQt(subKeyRef), value);
-  keyVal = platform::ToQt(value);
+  std::string value = ui::FromQt(keyVal);
+  bool found = platform::GetKeyValue(keyRoot, ui::FromQt(keyName), ui::FromQt(subKeyRef), value);
+  keyVal = ui::ToQt(value);
   return found;
 }
 

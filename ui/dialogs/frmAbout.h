@@ -9,7 +9,7 @@
 // with the texts set anew and the keyboard focus on OK.
 //
 // The system information button starts the desktop's own system information tool where one
-// is installed (settings/qt/SystemInfoTool.h), else the tool named by the two registry values
+// is installed (ui/settings/SystemInfoTool.h), else the tool named by the two registry values
 // of platform/SystemInfoRegistry.h (on Linux a stand-in that finds an installed system
 // information program on PATH), as a process of its own; the dialog stays open.
 // When no tool can be started it says so in a message box.

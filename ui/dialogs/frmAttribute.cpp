@@ -9,14 +9,14 @@
 #include <QShowEvent>
 
 #include "engine/FolderView.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/TitleBarOnly.h"
-#include "platform/qt/Twips.h"
 #include "platform/text/NumberFormat.h"
 #include "ui/EtchedFrame.h"
 #include "ui/Fonts.h"
 #include "ui/OptionGroupFocus.h"
 #include "ui/dialogs/DialogGeometry.h"
+#include "ui/widgets/QtText.h"
+#include "ui/widgets/TitleBarOnly.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 
@@ -24,10 +24,10 @@ frmAttribute::frmAttribute(QWidget* parent)
     // The default resizable frame, with a title and no close, minimise or maximise box.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmAttribute"));
-  platform::AskForTitleBarOnly(this);
+  ui::AskForTitleBarOnly(this);
   setWindowTitle(QStringLiteral("フォルダ属性の変更"));
   // No layout: the controls keep their places when the dialog is resized.
-  resize(platform::TwipsToPixels(5355), platform::TwipsToPixels(2895));
+  resize(ui::TwipsToPixels(5355), ui::TwipsToPixels(2895));
   // The design leaves the fonts to the system's; a Japanese Windows draws dialogs in MS UI
   // Gothic 9 point, and its frames' captions and boxes were placed for that.
   setFont(DesignFont(QStringLiteral("MS UI Gothic"), 9));
@@ -85,7 +85,7 @@ frmAttribute::frmAttribute(QWidget* parent)
 }
 
 QString frmAttribute::CountLine(double count) {
-  return QStringLiteral("現在、選択されている ") + platform::ToQt(platform::CountText(count)) +
+  return QStringLiteral("現在、選択されている ") + ui::ToQt(platform::CountText(count)) +
          QStringLiteral("個のフォルダの属性を変更します");
 }
 

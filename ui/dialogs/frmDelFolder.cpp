@@ -8,18 +8,18 @@
 #include <QShowEvent>
 
 #include "engine/FolderView.h"
-#include "platform/qt/TitleBarOnly.h"
-#include "platform/qt/Twips.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/QuestionIcon.h"
+#include "ui/widgets/TitleBarOnly.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 frmDelFolder::frmDelFolder(QWidget* parent) : QDialog(parent, kFixedDialogWithoutCloseBox) {
   setObjectName(QStringLiteral("frmDelFolder"));
-  platform::AskForTitleBarOnly(this);
+  ui::AskForTitleBarOnly(this);
   setWindowTitle(QStringLiteral("選択フォルダの削除"));
-  setFixedSize(platform::TwipsToPixels(7215), platform::TwipsToPixels(1650));
+  setFixedSize(ui::TwipsToPixels(7215), ui::TwipsToPixels(1650));
   setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
 
   Image1 = new QLabel(this);

@@ -10,13 +10,13 @@
 #include <algorithm>
 
 #include "engine/FolderView.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/TitleBarOnly.h"
-#include "platform/qt/Twips.h"
 #include "platform/text/NumberFormat.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/QuestionIcon.h"
+#include "ui/widgets/QtText.h"
+#include "ui/widgets/TitleBarOnly.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 namespace {
@@ -44,10 +44,10 @@ frmDelMsgDlg::frmDelMsgDlg(QWidget* parent, Purpose purpose)
     : QDialog(parent, kFixedDialogWithoutCloseBox), purpose_(purpose) {
   const bool trash = purpose == Purpose::Trash;
   setObjectName(QStringLiteral("frmDelMsgDlg"));
-  platform::AskForTitleBarOnly(this);
+  ui::AskForTitleBarOnly(this);
   setWindowTitle(trash ? QStringLiteral("選択フォルダをごみ箱へ移動")
                        : QStringLiteral("選択フォルダの削除"));
-  setFixedSize(platform::TwipsToPixels(kDesignedWidth), platform::TwipsToPixels(kDesignedHeight));
+  setFixedSize(ui::TwipsToPixels(kDesignedWidth), ui::TwipsToPixels(kDesignedHeight));
 
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -88,7 +88,7 @@ frmDelMsgDlg::frmDelMsgDlg(QWidget* parent, Purpose purpose)
 }
 
 QString frmDelMsgDlg::CountQuestion(double count, Purpose purpose) {
-  return QStringLiteral("選択されている ") + platform::ToQt(platform::CountText(count)) +
+  return QStringLiteral("選択されている ") + ui::ToQt(platform::CountText(count)) +
          (purpose == Purpose::Trash ? QStringLiteral("個 のフォルダをごみ箱へ移動しますか？")
                                     : QStringLiteral("個 のフォルダを削除しますか？"));
 }
@@ -103,13 +103,13 @@ void frmDelMsgDlg::ShowCount(double count) {
 // it; a longer line (the trash's wording with many folders, a count of six digits, a stand-in
 // font) widens the dialog just enough, and the buttons stay in the middle.
 void frmDelMsgDlg::FitWidth() {
-  int needed = platform::TwipsToPixels(kDesignedWidth);
+  int needed = ui::TwipsToPixels(kDesignedWidth);
   for (const QLabel* line : {Label1, Label2, Label3}) {
-    needed = std::max(needed, line->geometry().right() + 1 + platform::TwipsToPixels(kRightMargin));
+    needed = std::max(needed, line->geometry().right() + 1 + ui::TwipsToPixels(kRightMargin));
   }
   if (needed == width()) return;
   setFixedSize(needed, height());
-  const int shift = (needed - platform::TwipsToPixels(kDesignedWidth)) / 2;
+  const int shift = (needed - ui::TwipsToPixels(kDesignedWidth)) / 2;
   Command1->move(TwipsRect(1605, 1170, 0, 0).left() + shift, Command1->y());
   Command2->move(TwipsRect(3120, 1170, 0, 0).left() + shift, Command2->y());
 }

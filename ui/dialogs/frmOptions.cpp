@@ -20,10 +20,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/qt/QtText.h"
-#include "settings/qt/QtFolderListBox.h"
-#include "settings/qt/QtMyMdl.h"
 #include "ui/dialogs/frmOptionsLenientNumber.h"
+#include "ui/settings/QtFolderListBox.h"
+#include "ui/settings/QtMyMdl.h"
+#include "ui/widgets/QtText.h"
 
 namespace ui {
 
@@ -50,7 +50,7 @@ void SetBackground(QLineEdit* edit, QPalette::ColorRole role) {
 }
 
 double SizeInBytes(const QLineEdit* size, const QComboBox* unit) {
-  return frmOptions::FormatByte(LenientNumber(platform::FromQt(size->text())),
+  return frmOptions::FormatByte(LenientNumber(ui::FromQt(size->text())),
                                 static_cast<std::int16_t>(unit->currentIndex()));
 }
 
@@ -219,7 +219,7 @@ void frmOptions::Command1_Click() {
   if (folder.find('|') != std::string::npos) {
     QMessageBox box(
         QMessageBox::Warning, QStringLiteral("Quillmo"),
-        QStringLiteral("フォルダ「") + platform::ToQtIsolated(folder) +
+        QStringLiteral("フォルダ「") + ui::ToQtIsolated(folder) +
             QStringLiteral("」は追加できません。\n\n"
                            "理由: パスに「|」が含まれています。除外するフォルダの一覧は"
                            "フォルダを「|」で区切って保存するため、「|」を含むフォルダは"

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "engine/SettingKey.h"
-#include "settings/qt/OptionWidgets.h"
+#include "ui/settings/OptionWidgets.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -92,6 +92,8 @@ class frmOptions : public QDialog, public settings::OptionWidgets {
   QCheckBox* Check3() const { return check3_; }  // keep system folders out
   QListWidget* List1() const { return list1_; }  // excluded folders
   QLineEdit* Text3() const { return text3_; }    // name substrings
+  QCheckBox* Check4() const { return check4_; }  // count a file with several names once
+  QCheckBox* Check5() const { return check5_; }  // pass over what cannot be read
 
   // The other controls.
   QWidget* Picture1(int index) const;  // the pages: 1 holds every editing control, 2 is empty
@@ -157,6 +159,8 @@ class frmOptions : public QDialog, public settings::OptionWidgets {
   QCheckBox* check1_ = nullptr;
   QCheckBox* check2_ = nullptr;
   QCheckBox* check3_ = nullptr;
+  QCheckBox* check4_ = nullptr;
+  QCheckBox* check5_ = nullptr;
   QListWidget* list1_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "engine/SettingKeys.h"
-#include "platform/qt/TitleBarOnly.h"
-#include "platform/qt/Twips.h"
 #include "ui/Fonts.h"
 #include "ui/dialogs/DialogGeometry.h"
 #include "ui/dialogs/frmOptions.h"
+#include "ui/widgets/TitleBarOnly.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 
@@ -33,10 +33,10 @@ namespace {
 
 using engine::SettingKey;
 using engine::SettingKeys;
-using platform::TwipsToPixels;
+using ui::TwipsToPixels;
 
 // The shared twips helper, under the short name this file's many places are written with.
-constexpr auto& Twips = platform::TwipsRect;
+constexpr auto& Twips = ui::TwipsRect;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -130,7 +130,7 @@ void frmOptions::SetupControls() {
   // A fixed dialog border with a title only: no minimize, maximize or close button and no
   // system menu. Owned by the main window, it has no taskbar entry of its own.
   setWindowFlags(kFixedDialogWithoutCloseBox);
-  platform::AskForTitleBarOnly(this);
+  ui::AskForTitleBarOnly(this);
   setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
   setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"),
                      9));  // a window does not inherit its owner's font
@@ -200,6 +200,15 @@ void frmOptions::SetupControls() {
   notePalette.setColor(QPalette::WindowText, notePalette.color(QPalette::Highlight));
   labels_[4]->setPalette(notePalette);
 
+  // How an add counts and what it does with a folder it cannot read: below the page, beside
+  // the buttons, where the designed dialog has room; the designed controls keep their places.
+  check4_ =
+      option.CheckBox(this, "Check4", SettingKeys::kLinksOnce,
+                      QStringLiteral("ハードリンクは一度だけ数える"), Twips(255, 4440, 3840, 255));
+  check5_ = option.CheckBox(this, "Check5", SettingKeys::kGoOnUnreadable,
+                            QStringLiteral("読めないフォルダは飛ばして続ける"),
+                            Twips(255, 4725, 3840, 255));
+
   SetupFocusOrder();
 }
 
@@ -211,8 +220,9 @@ QWidget* frmOptions::WidgetFor(const SettingKey& key) const {
 }
 
 void frmOptions::SetupFocusOrder() {
-  QWidget* const order[] = {cmdOK_,    text1_,    text2_, combo1_, combo2_, cmdCancel_, list1_,
-                            command1_, command2_, text3_, check2_, check1_, check3_};
+  QWidget* const order[] = {cmdOK_,     text1_,  text2_,    combo1_,   combo2_,
+                            cmdCancel_, list1_,  command1_, command2_, text3_,
+                            check2_,    check1_, check3_,   check4_,   check5_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 

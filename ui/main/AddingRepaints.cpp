@@ -5,11 +5,11 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "platform/qt/ListViewWidget.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace ui {
 
-AddingRepaints::AddingRepaints(QWidget& window, platform::ListViewWidget& list,
+AddingRepaints::AddingRepaints(QWidget& window, ui::ListViewWidget& list,
                                std::vector<QWidget*> laidOutOnFrames)
     : window_(window), list_(list) {
   list_.SetAppendsDeferred(true);

@@ -21,19 +21,16 @@
 
 class QWidget;
 
-namespace platform {
-class ListViewWidget;
-}
-
 namespace ui {
+
+class ListViewWidget;
 
 class AddingRepaints : public QObject {
  public:
   static constexpr int kFrameMilliseconds = 33;
 
   // laidOutOnFrames: widgets besides the window whose layout requests wait for the frames.
-  AddingRepaints(QWidget& window, platform::ListViewWidget& list,
-                 std::vector<QWidget*> laidOutOnFrames);
+  AddingRepaints(QWidget& window, ui::ListViewWidget& list, std::vector<QWidget*> laidOutOnFrames);
   ~AddingRepaints() override;
   AddingRepaints(const AddingRepaints&) = delete;
   AddingRepaints& operator=(const AddingRepaints&) = delete;
@@ -47,7 +44,7 @@ class AddingRepaints : public QObject {
   void LayOut();
 
   QWidget& window_;
-  platform::ListViewWidget& list_;
+  ui::ListViewWidget& list_;
   std::vector<QWidget*> laidOut_;  // the window first
   std::vector<bool> layoutHeld_;
   bool layingOut_ = false;

@@ -13,28 +13,28 @@
 #include <algorithm>
 
 #include "engine/FolderView.h"
+#include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
-#include "platform/list/ListView.h"
-#include "platform/qt/ListViewWidget.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/Twips.h"
 #include "settings/WindowState.h"
-#include "settings/qt/QtMyMdl.h"
-#include "settings/qt/SettingsFailureMessage.h"
 #include "ui/ProgramIcon.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/ClientArea.h"
 #include "ui/main/PictureButton.h"
+#include "ui/settings/QtMyMdl.h"
+#include "ui/settings/SettingsFailureMessage.h"
+#include "ui/widgets/ListViewWidget.h"
+#include "ui/widgets/QtText.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 
-using platform::TwipsToPixels;
+using ui::TwipsToPixels;
 
 frmMain::frmMain(const QString& settingsFile, QWidget* parent)
     : QMainWindow(parent),
       fileSystem_(platform::CreateFileSystem()),
-      listStore_(std::make_unique<platform::ListView>()) {
+      listStore_(std::make_unique<engine::ListView>()) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Quillmo"));
   setWindowIcon(ProgramIcon());
@@ -53,7 +53,7 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   OptionsForm = new frmOptions(this);
   myMdl = std::make_unique<settings::QtMyMdl>(settingsFile.isEmpty()
                                                   ? settings::QtMyMdl::DefaultSettingsFilePath()
-                                                  : platform::FromQt(settingsFile));
+                                                  : ui::FromQt(settingsFile));
   myMdl->SetFailureSink(
       [this](const settings::SettingsFileFailure& failure) { ShowSettingsFailure(this, failure); });
   myMdl->RegisterOptionControls(*OptionsForm);
@@ -68,10 +68,9 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
 
   connect(Command1, &QPushButton::clicked, this, &frmMain::AddThroughPicker);
   connect(Command2, &QPushButton::clicked, this, &frmMain::StopAdding);
-  connect(ListView1, &platform::ListViewWidget::FilesDropped, this, &frmMain::AddDropped);
-  connect(ListView1, &platform::ListViewWidget::ColumnClicked, this, &frmMain::SortByColumn);
-  connect(ListView1, &platform::ListViewWidget::ItemDoubleClicked, this,
-          &frmMain::OpenSelectedFolder);
+  connect(ListView1, &ui::ListViewWidget::FilesDropped, this, &frmMain::AddDropped);
+  connect(ListView1, &ui::ListViewWidget::ColumnClicked, this, &frmMain::SortByColumn);
+  connect(ListView1, &ui::ListViewWidget::ItemDoubleClicked, this, &frmMain::OpenSelectedFolder);
   ConnectCommands();
 
   // The client area as designed; a menu bar, once there is one, comes on top of it.
@@ -138,7 +137,7 @@ frmMain::~frmMain() {
   fileSystem_->SetProgressHook({});
 }
 
-platform::ListView& frmMain::ListItems() const { return *listStore_; }
+engine::ListView& frmMain::ListItems() const { return *listStore_; }
 
 // The program ends at once: no question, every dialog instance goes with the window; of the
 // settings, only how the user left the window is kept (KeepWindowState). A running add is

@@ -52,13 +52,12 @@ class QStatusBar;
 
 namespace engine {
 class FolderView;
-}
+class ListView;
+}  // namespace engine
 namespace platform {
 struct FsProgress;
 class FileSystem;
 class FolderTrash;
-class ListView;
-class ListViewWidget;
 }  // namespace platform
 namespace settings {
 class QtMyMdl;
@@ -67,6 +66,7 @@ class QtMyMdl;
 namespace ui {
 
 class AddingRepaints;
+class ListViewWidget;
 class ClientArea;
 class PictureButton;
 class frmAbout;
@@ -91,7 +91,7 @@ class frmMain : public QMainWindow {
   QGroupBox* Frame1 = nullptr;        // the add modes
   QRadioButton* Option1[3] = {};      // folder only, direct subfolders, whole subtree
   QGroupBox* Frame2 = nullptr;        // the band behind Command3..Command6
-  platform::ListViewWidget* ListView1 = nullptr;
+  ui::ListViewWidget* ListView1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QLabel* Panel1 = nullptr;  // status panel 1: the folder count
   QLabel* Panel2 = nullptr;  // status panel 2: the path being added
@@ -149,7 +149,7 @@ class frmMain : public QMainWindow {
   std::unique_ptr<settings::QtMyMdl> myMdl;
 
   // The list's item store (what ListView1 shows and the engine works on).
-  platform::ListView& ListItems() const;
+  engine::ListView& ListItems() const;
   // The file-system service the engine works with.
   const platform::FileSystem& FileSystem() const { return *fileSystem_; }
 
@@ -248,7 +248,7 @@ class frmMain : public QMainWindow {
   // The desktop's trash the engine moves folders to.
   std::unique_ptr<platform::FolderTrash> trash_;
   // The list's items; ListView1 shows them, the engine works on them.
-  std::unique_ptr<platform::ListView> listStore_;
+  std::unique_ptr<engine::ListView> listStore_;
   bool adding_ = false;
   QSize laidOutFrame_;  // the window manager's frame the last layout ran with
   bool ending_ = false;

@@ -36,18 +36,18 @@
 
 #include "engine/AddError.h"
 #include "engine/FolderView.h"
+#include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
-#include "platform/list/ListView.h"
-#include "platform/qt/ListViewWidget.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/Twips.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Reasons.h"
-#include "settings/qt/QtMyMdl.h"
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
+#include "ui/settings/QtMyMdl.h"
+#include "ui/widgets/ListViewWidget.h"
+#include "ui/widgets/QtText.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 
@@ -78,7 +78,7 @@ QString AddErrorText(const engine::AddError& error) {
   if (!error.Subject().empty() && at != std::string::npos) {
     text.replace(at, quoted.size(), "「" + platform::IsolatedText(error.Subject()) + "」");
   }
-  return platform::ToQt(text);
+  return ui::ToQt(text);
 }
 
 // Runs an add; what ended it early, as the one line the user is shown.
@@ -88,7 +88,7 @@ std::optional<QString> RunGuarded(const std::function<void()>& add) {
   } catch (const engine::AddError& error) {
     return AddErrorText(error);
   } catch (const std::exception& error) {
-    return QStringLiteral("フォルダの追加を中止しました: ") + platform::ToQt(error.what());
+    return QStringLiteral("フォルダの追加を中止しました: ") + ui::ToQt(error.what());
   }
   return std::nullopt;
 }
@@ -116,7 +116,7 @@ void frmMain::ShowAddingButtons(bool adding) {
 }
 
 void frmMain::SetCountText(double count) {
-  Panel1->setText(platform::ToQt(platform::CountText(count)) + QStringLiteral(" 個のﾌｫﾙﾀﾞ"));
+  Panel1->setText(ui::ToQt(platform::CountText(count)) + QStringLiteral(" 個のﾌｫﾙﾀﾞ"));
 }
 
 // The engine operation of the mode chosen now.
@@ -152,7 +152,7 @@ void frmMain::EndAdding() {
   repaints_.reset();  // shows the last entries and paints the window as the add leaves it
   adding_ = false;
   // Every size shown whole (the root of a large disk has 15 characters and more).
-  ListView1->FitColumnToTexts(1, platform::TwipsToPixels(kSizeColumnTwips));
+  ListView1->FitColumnToTexts(1, ui::TwipsToPixels(kSizeColumnTwips));
 }
 
 bool frmMain::ProgressDue() const {
@@ -257,7 +257,7 @@ void frmMain::AddDroppedUrls(const QList<QUrl>& urls) {
       bool ranAnAdd = false;
       for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
-          const std::string path = platform::FromQt(url.toLocalFile());
+          const std::string path = ui::FromQt(url.toLocalFile());
           if (platform::IsPlainAbsolutePath(path) &&
               (fileSystem_->FolderExists(path) || fileSystem_->DriveExists(path))) {
             ranAnAdd = true;
@@ -277,13 +277,13 @@ void frmMain::AddGivenFolders(const QStringList& paths) {
   QStringList refused;
   for (const QString& given : paths) {
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(given));
-    const std::string native = platform::FromQt(QDir::toNativeSeparators(path));
+    const std::string native = ui::FromQt(QDir::toNativeSeparators(path));
     if (fileSystem_->FolderExists(native) || fileSystem_->DriveExists(native)) {
       folders.append(QUrl::fromLocalFile(path));
     } else {
-      refused.append(platform::ToQtIsolated(native) +
+      refused.append(ui::ToQtIsolated(native) +
                      (QFileInfo::exists(path)
-                          ? QStringLiteral(": ") + platform::ToQt(platform::reasons::kNotAFolder)
+                          ? QStringLiteral(": ") + ui::ToQt(platform::reasons::kNotAFolder)
                           : QStringLiteral(": 見つかりません。")));
     }
   }
@@ -301,7 +301,7 @@ void frmMain::OnAdding(const std::string& path) {
   SetCountText(FolderCount);
   const auto count = static_cast<std::int32_t>(std::nearbyint(FolderCount));
   if (count % 15 == 0) {
-    Panel2->setText(platform::ToQtShown(path));
+    Panel2->setText(ui::ToQtShown(path));
     if (!ProgressBar1->isVisible()) ShowWalkProgress();
     if (!ending_) QCoreApplication::processEvents();
   }

@@ -35,15 +35,15 @@
 #include "engine/FolderView.h"
 #include "engine/ListExport.h"
 #include "engine/Messages.h"
+#include "engine/list/ListView.h"
 #include "platform/FolderTrash.h"
 #include "platform/FsError.h"
-#include "platform/list/ListView.h"
-#include "platform/qt/ListViewWidget.h"
-#include "platform/qt/QtText.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
+#include "ui/widgets/ListViewWidget.h"
+#include "ui/widgets/QtText.h"
 
 namespace ui {
 
@@ -68,7 +68,7 @@ QByteArray FileUrl(const std::string& path) {
   if (!path.empty() && path.front() == '/') {
     return "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
   }
-  return QUrl::fromLocalFile(QDir::fromNativeSeparators(platform::ToQt(path))).toEncoded();
+  return QUrl::fromLocalFile(QDir::fromNativeSeparators(ui::ToQt(path))).toEncoded();
 }
 
 QAction* AddSeparator(QMenu* menu, const char* name) {
@@ -119,8 +119,7 @@ void frmMain::ConnectCommands() {
   connect(mn_2, &QMenu::aboutToShow, this, &frmMain::EnableEditMenu);
   connect(mn_3, &QMenu::aboutToShow, this, &frmMain::EnableToolsMenu);
 
-  connect(ListView1, &platform::ListViewWidget::MouseButtonReleased, this,
-          &frmMain::OnListMouseReleased);
+  connect(ListView1, &ui::ListViewWidget::MouseButtonReleased, this, &frmMain::OnListMouseReleased);
   // The pop-up comes with the release of the right button alone; the toolkit's own context
   // menu request (on the press, or the menu key) must not bring up anything else.
   ListView1->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -214,11 +213,11 @@ void frmMain::MoveSelectedFoldersToTrash() {
 void frmMain::CopySelectedPaths() {
   QStringList paths;
   QByteArray uris;
-  const platform::ListView& list = ListItems();
+  const engine::ListView& list = ListItems();
   for (int p = 1; p <= list.Count(); ++p) {
-    const platform::ListItem& item = list.Item(p);
+    const engine::ListItem& item = list.Item(p);
     if (!item.selected) continue;
-    paths << platform::ToQt(platform::ShellQuotedPath(item.key));
+    paths << ui::ToQt(platform::ShellQuotedPath(item.key));
     uris += FileUrl(item.key) + "\r\n";
   }
   if (paths.isEmpty()) return;
@@ -289,7 +288,7 @@ void frmMain::SaveListThroughPicker() {
   dialog.setDirectory(QDir::homePath());
   dialog.selectFile(QStringLiteral("一覧.csv"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveListTo(platform::FromQt(QDir::toNativeSeparators(dialog.selectedFiles().first())));
+  SaveListTo(ui::FromQt(QDir::toNativeSeparators(dialog.selectedFiles().first())));
 }
 
 bool frmMain::SaveListTo(const std::string& path) {
@@ -297,10 +296,10 @@ bool frmMain::SaveListTo(const std::string& path) {
     engine::SaveListText(ListItems(), path);
     return true;
   } catch (const platform::FsError& error) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"),
-                    platform::ToQt(engine::messages::ListNotSaved(platform::IsolatedText(path),
-                                                                  error.Reason())),
-                    QMessageBox::Ok, this);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Quillmo"),
+        ui::ToQt(engine::messages::ListNotSaved(platform::IsolatedText(path), error.Reason())),
+        QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ListNotSaved"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -340,8 +339,7 @@ void frmMain::ShowHelp() {
     return;
   }
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmo"),
-                  QStringLiteral("ヘルプファイル「") +
-                      platform::ToQtIsolated(platform::FromQt(path)) +
+                  QStringLiteral("ヘルプファイル「") + ui::ToQtIsolated(ui::FromQt(path)) +
                       QStringLiteral("」を開けません。") + why,
                   QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);

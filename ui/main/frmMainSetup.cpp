@@ -15,8 +15,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 
-#include "platform/qt/ListViewWidget.h"
-#include "platform/qt/Twips.h"
 #include "ui/EtchedFrame.h"
 #include "ui/Fonts.h"
 #include "ui/OptionGroupFocus.h"
@@ -24,12 +22,14 @@
 #include "ui/main/ClientArea.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/frmMain.h"
+#include "ui/widgets/ListViewWidget.h"
+#include "ui/widgets/Twips.h"
 
 namespace ui {
 
-using platform::PixelsToTwips;
-using platform::TwipsRect;
-using platform::TwipsToPixels;
+using ui::PixelsToTwips;
+using ui::TwipsRect;
+using ui::TwipsToPixels;
 
 namespace {
 
@@ -115,7 +115,7 @@ void frmMain::SetupControls() {
   Option1[2]->setChecked(true);
   KeepOneTabStop({Option1[0], Option1[1], Option1[2]});
 
-  ListView1 = new platform::ListViewWidget(*listStore_, client);
+  ListView1 = new ui::ListViewWidget(*listStore_, client);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setGeometry(TwipsRect(-15, 1545, 7650, 4965));
   ListView1->setFont(DesignFont(QStringLiteral("MS UI Gothic"), 9.75));

@@ -3,16 +3,16 @@
 // descending (see the constructor), so that the first click sorts ascending.
 #include <exception>
 
-#include "platform/list/ListView.h"
-#include "platform/list/ListViewColumnSort.h"
-#include "platform/qt/ListViewWidget.h"
-#include "settings/qt/QtMyMdl.h"
+#include "engine/list/ListView.h"
+#include "engine/list/ListViewColumnSort.h"
 #include "ui/main/frmMain.h"
+#include "ui/settings/QtMyMdl.h"
+#include "ui/widgets/ListViewWidget.h"
 
 namespace ui {
 
 void frmMain::SortByColumn(int column) {
-  platform::SortByColumnClick(ListItems(), column);
+  engine::SortByColumnClick(ListItems(), column);
   ListView1->ShowSortIndicator(ListItems().SortKey(), ListItems().SortOrder() == 0
                                                           ? Qt::AscendingOrder
                                                           : Qt::DescendingOrder);
@@ -22,7 +22,7 @@ void frmMain::SortByColumn(int column) {
 // manager's own failures are not the program's to report.
 void frmMain::OpenSelectedFolder() {
   try {
-    const platform::ListItem* item = ListItems().SelectedItem();
+    const engine::ListItem* item = ListItems().SelectedItem();
     if (item == nullptr) return;
     myMdl->OpenInExplorer(ListView1, item->key);
   } catch (const std::exception&) {

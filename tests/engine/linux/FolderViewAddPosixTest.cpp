@@ -48,7 +48,7 @@ TEST_F(FolderViewDrive, AddOneListsTheDriveByItsOwnPathWithItsUsedSpace) {
   view.AddOne(drive + "/", op);  // a root given with a separator
 
   ASSERT_EQ(Keys(), Paths{drive});
-  const platform::ListItem& item = list.Item(1);
+  const engine::ListItem& item = list.Item(1);
   EXPECT_EQ(item.text, "(" + drive + ")");
   EXPECT_EQ(item.subItem1, platform::FormatSize(UsedSpace()));
   EXPECT_EQ(item.subItem2, drive);
@@ -126,7 +126,7 @@ TEST_F(FolderViewAddOnLinux, SystemRootIsADrive) {
   view.AddOne("/", op);
 
   ASSERT_EQ(Keys(), Paths{"/"});
-  const platform::ListItem& item = list.Item(1);
+  const engine::ListItem& item = list.Item(1);
   EXPECT_TRUE(item.text.ends_with("(/)")) << item.text;
   EXPECT_FALSE(item.subItem1.empty());
   EXPECT_EQ(item.subItem2, "/");

@@ -105,7 +105,7 @@ TEST_F(ListExportReadBack, AFullDiskLeavesNoFileAndTheOldOneAsItWasAndNamesTheFi
   SKIP_UNLESS_ROOT();
   const std::string small = tree.Dir("small");
   fixtures::ScratchMount mount(small, "tmpfs", "size=64k");
-  platform::ListView big;
+  engine::ListView big;
   const std::string longName(200, 'n');
   for (int i = 0; i < 2000; ++i) {
     const std::string path = "/t/" + std::to_string(i) + longName;

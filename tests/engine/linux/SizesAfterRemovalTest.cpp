@@ -28,7 +28,7 @@ class SizesAfterRemoval : public DeleteFolderTest,
 
   // Key to size text, as an add of the tree lists it now.
   std::map<std::string, std::string> FreshSizes() {
-    platform::ListView fresh;
+    engine::ListView fresh;
     engine::FolderView other(*fs);
     other.ListViewObject(&fresh);
     other.AddAllSubFolder(tree.Path("top"), op);

@@ -94,9 +94,12 @@ TEST_F(SettingsStore, ADanglingLinkIsWrittenThrough) {
     for (const auto& [link, target] : c.links) tree.Link(link, target);
     ASSERT_FALSE(std::filesystem::exists(path)) << c.name;  // dangling
 
-    store.LoadSettings();  // the first run writes the file
+    // The first run writes the first run's file; a later load that finds no file writes the
+    // controls' values, every row of the table.
+    store.LoadSettings();
     EXPECT_TRUE(failures.empty()) << c.name;
-    EXPECT_EQ(ReadBytes(c.file), kDefaultFile) << c.name;
+    EXPECT_EQ(ReadBytes(c.file), &c == &cases[0] ? kDefaultFile : settings_test::FileWith())
+        << c.name;
     dialog.text3.text = "tmp";
     store.SaveSettings();
     EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.name;

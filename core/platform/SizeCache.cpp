@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/SizeCache.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/SubtreeSizer.h"
+
+namespace platform {
+
+namespace {
+
+const SizedFolder* ChildNamed(const SizedFolder& folder, std::string_view name) {
+  const auto& children = folder.children;  // sorted by name once summed
+  auto it = std::lower_bound(
+      children.begin(), children.end(), name,
+      [](const SizedFolder* child, std::string_view n) { return child->name < n; });
+  return it != children.end() && (*it)->name == name ? *it : nullptr;
+}
+
+// The length of the longest common prefix, eight bytes at a time.
+std::size_t CommonPrefix(std::string_view a, std::string_view b) {
+  const std::size_t length = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  while (i < length && a[i] == b[i]) ++i;
+  return i;
+}
+
+bool Answerable(const SizedFolder& folder) {
+  return folder.state == SizedFolder::State::kSummed ||
+         folder.state == SizedFolder::State::kOpenFailed;
+}
+
+}  // namespace
+
+SizeCache::SizeCache(SizePaths paths) : paths_(paths) {}
+
+// The error a fresh sum of folder (at tidyPath) throws: the path of the folder that failed,
+// spelled from the one asked about down, as the one-thread sum spells it.
+FsError SizeCache::FailureOf(const SizedFolder& folder, const std::string& tidyPath) const {
+  const SizedFolder* failed = folder.failure;
+  std::vector<std::string_view> names;
+  for (const SizedFolder* f = failed; f != &folder; f = f->parent) names.push_back(f->name);
+  std::string path = tidyPath;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path = SubPath(path, *it);
+  return paths_.failure(path, failed->error);
+}
+
+std::string SizeCache::SubPath(std::string_view folder, std::string_view name) const {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder);
+  if (path.empty() || path.back() != paths_.separator) path += paths_.separator;
+  path.append(name);
+  return path;
+}
+
+std::string SizeCache::Tidied(const std::string& path) const { return paths_.tidy(path); }
+
+SizeCache::~SizeCache() = default;
+
+void SizeCache::Begin() {
+  std::lock_guard lock(mutex_);
+  ++depth_;
+}
+
+void SizeCache::End() {
+  std::unique_ptr<SubtreeSizer> sizer;
+  std::vector<std::unique_ptr<SizedTree>> trees;
+  {
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0 || --depth_ > 0) return;
+    sizer = std::move(sizer_);
+    trees = std::move(trees_);
+    tops_.clear();
+    lastPath_.clear();
+    lastChain_.clear();
+    NewScope();
+  }
+  // The threads are joined and the trees freed here, outside the lock.
+}
+
+bool SizeCache::Active() const {
+  std::lock_guard lock(mutex_);
+  return depth_ > 0;
+}
+
+void SizeCache::Forget() {
+  std::vector<std::unique_ptr<SizedTree>> trees;
+  std::lock_guard lock(mutex_);
+  trees = std::move(trees_);
+  trees_.clear();
+  tops_.clear();
+  lastPath_.clear();
+  lastChain_.clear();
+  NewScope();
+}
+
+void SizeCache::NewScope() { ++scope_; }
+
+double SizeCache::FolderSize(const std::string& path,
+                             const std::function<std::unique_ptr<DirectoryLister>()>& open) {
+  std::lock_guard lock(mutex_);
+  std::string tidied;
+  const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
+  const SizedFolder* folder = depth_ > 0 ? Find(tidy) : nullptr;
+  if (folder == nullptr) {
+    std::unique_ptr<DirectoryLister> lister = open();
+    if (!sizer_) sizer_ = std::make_unique<SubtreeSizer>(SizeWorkerCount());
+    std::function<void(std::size_t)> summing;
+    if (progress_ && depth_ > 0)
+      summing = [this](std::size_t read) {
+        progress_(FsProgress{FsProgress::Stage::kSumming, read});
+      };
+    std::unique_ptr<SizedTree> tree = sizer_->Sum(*lister, summing);
+    folder = &tree->Top();
+    if (depth_ > 0) {
+      listed_ = 0;
+      if (progress_) progress_(FsProgress{FsProgress::Stage::kSummed, tree->FolderCount()});
+      tops_.insert_or_assign(tidy, folder);
+      trees_.push_back(std::move(tree));
+      lastPath_ = tidy;
+      lastChain_.assign(1, {tidy.size(), folder});
+    } else {
+      // Not in an operation: nothing is kept, and the threads go with this sum, failed or not
+      // (the next operation's are started by the thread that runs it).
+      sizer_.reset();
+      const SizedFolder& top = *folder;
+      if (top.failure != nullptr) throw FailureOf(top, tidy);
+      return static_cast<double>(top.total);
+    }
+  }
+  if (folder->state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, folder->error);
+  if (folder->failure != nullptr) throw FailureOf(*folder, tidy);
+  return static_cast<double>(folder->total);
+}
+
+std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (depth_ == 0) return std::nullopt;
+  std::string tidied;
+  const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
+  const SizedFolder* folder = Find(tidy);
+  if (folder == nullptr || folder->state != SizedFolder::State::kSummed ||
+      !folder->listingComplete) {
+    return std::nullopt;
+  }
+  std::vector<std::string> paths;
+  paths.reserve(folder->children.size());
+  // A complete listing has only summed subfolders (SizedFolder::children).
+  for (const SizedFolder* child : folder->children) paths.push_back(SubPath(tidy, child->name));
+  if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
+  return paths;
+}
+
+const SizedFolder* SizeCache::NodeOf(const Folder& folder) const {
+  const FolderNode& node = folder.Node();
+  if (node.node == nullptr) return nullptr;
+  std::lock_guard lock(mutex_);
+  if (depth_ == 0 || node.scope != scope_) return nullptr;
+  const auto* known = static_cast<const SizedFolder*>(node.node);
+  return Answerable(*known) ? known : nullptr;
+}
+
+double SizeCache::SizeOf(const SizedFolder& node, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
+  if (node.failure != nullptr) throw FailureOf(node, path);
+  return static_cast<double>(node.total);
+}
+
+std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
+                                                           const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (depth_ == 0) return std::nullopt;
+  std::string tidied;
+  const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
+  const SizedFolder* folder = Find(tidy);
+  if (folder == nullptr) return std::nullopt;
+  return SubFoldersLocked(fs, *folder, tidy);
+}
+
+std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
+                                                           const SizedFolder& node,
+                                                           const std::string& path) {
+  std::lock_guard lock(mutex_);
+  return SubFoldersLocked(fs, node, path);
+}
+
+std::optional<std::vector<Folder>> SizeCache::SubFoldersLocked(const FileSystem& fs,
+                                                               const SizedFolder& node,
+                                                               const std::string& path) {
+  if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return std::nullopt;
+  std::vector<Folder> folders;
+  folders.reserve(node.children.size());
+  // A complete listing has only summed subfolders (SizedFolder::children).
+  for (const SizedFolder* child : node.children) {
+    folders.emplace_back(fs, SubPath(path, child->name), std::string(child->name),
+                         FolderNode{child, scope_});
+  }
+  if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
+  return folders;
+}
+
+void SizeCache::SetProgressHook(FsProgressHook hook) {
+  std::lock_guard lock(mutex_);
+  progress_ = std::move(hook);
+}
+
+std::size_t SizeCache::FolderCount() const {
+  std::lock_guard lock(mutex_);
+  std::size_t count = 0;
+  for (const auto& tree : trees_) count += tree->FolderCount();
+  return count;
+}
+
+const SizedFolder* SizeCache::Find(const std::string& tidyPath) {
+  // Near the last folder found: the deepest folder on its chain that is an ancestor of (or
+  // is) the one asked for. The chain is cut and extended in place.
+  const char separator = paths_.separator;
+  if (!lastChain_.empty()) {
+    const std::size_t common = CommonPrefix(tidyPath, lastPath_);
+    for (std::size_t i = lastChain_.size(); i-- > 0;) {
+      const std::size_t end = lastChain_[i].first;
+      if (end > common) continue;
+      if (end == tidyPath.size() || tidyPath[end] == separator ||
+          (end > 0 && tidyPath[end - 1] == separator)) {
+        lastChain_.resize(i + 1);
+        const SizedFolder* found = Descend(lastChain_.back().second, end, tidyPath, lastChain_);
+        if (found != nullptr && Answerable(*found)) {
+          lastPath_.assign(tidyPath);
+          return found;
+        }
+        break;
+      }
+    }
+  }
+  // Otherwise below the nearest top of a tree.
+  lastPath_.clear();
+  std::size_t end = tidyPath.size();
+  for (;;) {
+    auto top = tops_.find(std::string_view(tidyPath).substr(0, end));
+    if (top != tops_.end()) {
+      lastChain_.assign(1, {end, top->second});
+      const SizedFolder* found = Descend(top->second, end, tidyPath, lastChain_);
+      if (found != nullptr && Answerable(*found)) {
+        lastPath_.assign(tidyPath);
+        return found;
+      }
+    }
+    if (end <= 1) break;
+    const std::size_t slash = tidyPath.rfind(separator, end - 1);
+    if (slash == std::string::npos) break;
+    // A root keeps its separator ("/", "C:\\"): the parent is spelled so where a top is.
+    const bool root =
+        slash + 1 < end && tops_.contains(std::string_view(tidyPath).substr(0, slash + 1));
+    end = root ? slash + 1 : slash;
+  }
+  lastChain_.clear();
+  return nullptr;
+}
+
+const SizedFolder* SizeCache::Descend(
+    const SizedFolder* from, std::size_t offset, const std::string& tidyPath,
+    std::vector<std::pair<std::size_t, const SizedFolder*>>& chain) const {
+  const SizedFolder* folder = from;
+  std::size_t position = offset;
+  while (position < tidyPath.size()) {
+    if (folder->state != SizedFolder::State::kSummed) return nullptr;
+    if (tidyPath[position] == paths_.separator) ++position;
+    std::size_t next = tidyPath.find(paths_.separator, position);
+    if (next == std::string::npos) next = tidyPath.size();
+    folder = ChildNamed(*folder, std::string_view(tidyPath).substr(position, next - position));
+    if (folder == nullptr) return nullptr;
+    chain.emplace_back(next, folder);
+    position = next;
+  }
+  return folder;
+}
+
+}  // namespace platform

@@ -1,0 +1,443 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/SubtreeSizer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/SaturatingSum.h"
+
+namespace platform {
+
+namespace {
+
+// Files of one directory stat'ed by the thread that reads it before the rest goes out in
+// batches of this many to the other threads. Big enough that a batch outweighs handing it on.
+constexpr std::size_t kBatchFiles = 1024;
+
+std::atomic<int> workerCountSetting{0};
+
+// Files of one directory handed to another thread: NUL-separated names and their places in
+// the directory's listing.
+struct NameBatch {
+  std::string names;
+  std::vector<std::uint32_t> positions;
+};
+
+// A directory to open and read (batch null), or a batch of its files to stat.
+struct Task {
+  SizedFolder* folder;
+  NameBatch* batch;
+};
+
+void RecordOwnFailure(SizedFolder& folder, std::uint32_t position, int error) {
+  const std::uint64_t failure = (std::uint64_t{position} << 32) | static_cast<std::uint32_t>(error);
+  std::uint64_t seen = folder.firstOwnFailure.load(std::memory_order_relaxed);
+  while (failure < seen &&
+         !folder.firstOwnFailure.compare_exchange_weak(seen, failure, std::memory_order_relaxed)) {
+  }
+}
+
+// The folder's result once everything below it is summed: the same a fresh sum would give.
+// Such a sum stops at the first failure, looking at a folder's own entries before entering
+// any subfolder, and at subfolders in the order they were listed.
+void Complete(SizedFolder& folder) {
+  std::vector<SizedFolder*>& children = folder.children;
+  std::erase_if(children, [](const SizedFolder* child) {
+    return child->state == SizedFolder::State::kNotAFolder;
+  });
+  std::sort(children.begin(), children.end(),
+            [](const SizedFolder* a, const SizedFolder* b) { return a->name < b->name; });
+  std::uint64_t total = folder.fileBytes.load(std::memory_order_relaxed);
+  const SizedFolder* failure = nullptr;
+  std::uint32_t failurePosition = std::numeric_limits<std::uint32_t>::max();
+  bool allOpened = true;
+  for (const SizedFolder* child : children) {
+    const SizedFolder* childFailure = nullptr;
+    if (child->state == SizedFolder::State::kSummed) {
+      if (child->failure == nullptr) {
+        total = SaturatingAdd(total, child->total);
+        continue;
+      }
+      childFailure = child->failure;
+    } else {  // kOpenFailed
+      allOpened = false;
+      childFailure = child;
+    }
+    if (child->position < failurePosition) {
+      failurePosition = child->position;
+      failure = childFailure;
+    }
+  }
+  const std::uint64_t own = folder.firstOwnFailure.load(std::memory_order_relaxed);
+  if (own != SizedFolder::kNoFailure) {
+    folder.error = static_cast<int>(own & 0xffffffffu);
+    failure = &folder;
+  }
+  folder.total = total;
+  folder.failure = failure;
+  folder.listingComplete = own == SizedFolder::kNoFailure && allOpened;
+  folder.state = SizedFolder::State::kSummed;
+}
+
+}  // namespace
+
+int SizeWorkerCount() {
+  if (int set = workerCountSetting.load(); set > 0) return set;
+  return std::max(1, ProcessorsForSums());
+}
+
+void SetSizeWorkerCount(int threads) { workerCountSetting.store(std::max(0, threads)); }
+
+// The threads and the work of one sum at a time. Work is a stack shared by all threads, so
+// the pool goes depth-first, which keeps few directories open: a directory stays open only
+// while subdirectories of it wait to be opened or batches of its files to be stat'ed.
+class SubtreeSizer::Pool {
+ public:
+  explicit Pool(int threads) : workers_(static_cast<std::size_t>(threads)) {
+    for (int i = 1; i < threads; ++i) helpers_.emplace_back([this, i] { HelperLoop(i); });
+  }
+
+  ~Pool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+  }
+
+  int Threads() const { return static_cast<int>(workers_.size()); }
+
+  struct Job {
+    SizedTree* tree = nullptr;
+    DirectoryLister* lister = nullptr;
+    std::size_t inlineFiles = 0;  // files a directory's reader stats itself before batching
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    std::atomic<std::size_t> foldersRead{0};
+  };
+
+  static constexpr std::chrono::milliseconds kProgressInterval{30};
+
+  // Sums the tree below top (whose handle is set) with the calling thread as worker 0.
+  void Run(Job& job, SizedFolder& top, const std::function<void(std::size_t)>& progress) {
+    std::unique_lock lock(mutex_);
+    job_ = &job;
+    stack_.push_back(Task{&top, nullptr});
+    auto nextTell = std::chrono::steady_clock::now() + kProgressInterval;
+    auto tell = [&] {
+      lock.unlock();
+      try {
+        progress(job.foldersRead.load(std::memory_order_relaxed));
+      } catch (...) {
+        std::lock_guard failureLock(job.failureMutex);
+        if (!job.failure) job.failure = std::current_exception();
+      }
+      lock.lock();
+      nextTell = std::chrono::steady_clock::now() + kProgressInterval;
+    };
+    auto ready = [&] { return !stack_.empty() || busy_ == 0; };
+    for (;;) {
+      if (progress) {
+        if (!wake_.wait_until(lock, nextTell, ready)) {
+          tell();
+          continue;
+        }
+        if (std::chrono::steady_clock::now() >= nextTell) tell();
+        if (!ready()) continue;
+      } else {
+        wake_.wait(lock, ready);
+      }
+      if (stack_.empty()) break;
+      Task task = stack_.back();
+      stack_.pop_back();
+      ++busy_;
+      lock.unlock();
+      Execute(task, 0);
+      lock.lock();
+      --busy_;
+    }
+    job_ = nullptr;
+    lock.unlock();
+    if (job.failure) std::rethrow_exception(job.failure);
+  }
+
+ private:
+  struct alignas(64) Worker {
+    std::vector<char> scratch;  // the lister's, for its listings
+    std::vector<SizedFolder*> found;
+    std::vector<FileStat> stats;
+  };
+
+  // What one listing gives, as it comes: subfolders found, sizes added, the files whose
+  // sizes need a stat gathered into batches, the first batch stat'ed at once, later ones
+  // (with more than one thread) handed to the pool.
+  class Reading final : public ListingSink {
+   public:
+    Reading(Pool& pool, SizedFolder& folder, int index)
+        : pool_(pool), folder_(folder), index_(index) {}
+
+    void Entry(const ListingEntry& entry) override {
+      const std::uint32_t here = position_++;
+      switch (entry.kind) {
+        case ListingEntry::Kind::kFolder:
+          found().push_back(&pool_.NewChild(folder_, entry.name, here, index_));
+          return;
+        case ListingEntry::Kind::kFile:
+          bytes_ = SaturatingAdd(bytes_, entry.size);
+          return;
+        case ListingEntry::Kind::kUnsized:
+          break;
+      }
+      if (batch_ == nullptr) {
+        batch_ = new NameBatch;
+        batch_->names.reserve(kBatchFiles * 24);
+        batch_->positions.reserve(kBatchFiles);
+      }
+      batch_->names.append(entry.name).push_back('\0');
+      batch_->positions.push_back(here);
+      if (batch_->positions.size() < kBatchFiles) return;
+      if (statted_ < pool_.job_->inlineFiles) {
+        statted_ += batch_->positions.size();
+        pool_.StatBatch(folder_, *batch_, found(), index_);
+        batch_->names.clear();
+        batch_->positions.clear();
+        return;
+      }
+      folder_.pending.fetch_add(1, std::memory_order_relaxed);
+      folder_.handleUsers.fetch_add(1, std::memory_order_relaxed);
+      pool_.Push({Task{&folder_, batch_}});
+      batch_ = nullptr;
+    }
+
+    // After the listing: the files still gathered, and the listing's own bytes.
+    void Finish() {
+      if (batch_ != nullptr) {
+        if (!batch_->positions.empty()) pool_.StatBatch(folder_, *batch_, found(), index_);
+        delete batch_;
+        batch_ = nullptr;
+      }
+      SaturatingAdd(folder_.fileBytes, bytes_);
+    }
+
+    ~Reading() { delete batch_; }
+
+    std::uint32_t Position() const { return position_; }
+
+   private:
+    std::vector<SizedFolder*>& found() {
+      return pool_.workers_[static_cast<std::size_t>(index_)].found;
+    }
+
+    Pool& pool_;
+    SizedFolder& folder_;
+    int index_;
+    std::uint32_t position_ = 0;
+    std::uint64_t bytes_ = 0;
+    std::size_t statted_ = 0;
+    NameBatch* batch_ = nullptr;
+  };
+
+  void HelperLoop(int index) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !stack_.empty(); });
+      if (stop_) return;
+      Task task = stack_.back();
+      stack_.pop_back();
+      ++busy_;
+      lock.unlock();
+      Execute(task, index);
+      lock.lock();
+      if (--busy_ == 0 && stack_.empty()) wake_.notify_all();  // the caller waits for this
+    }
+  }
+
+  void Execute(const Task& task, int index) {
+    try {
+      if (task.batch == nullptr) {
+        // A folder with a single subfolder hands it straight on to the same thread: a long
+        // chain of folders is read without waking another thread for every level.
+        for (SizedFolder* next = task.folder; next != nullptr;) next = ReadFolder(*next, index);
+      } else {
+        std::vector<SizedFolder*> found;
+        StatBatch(*task.folder, *task.batch, found, index);
+        delete task.batch;
+        AdoptAndQueue(*task.folder, found);
+        ReleaseHandle(*task.folder);
+        Finish(task.folder);
+      }
+    } catch (...) {
+      // Out of memory or threads: the sum as a whole fails (what is left open stays open).
+      std::lock_guard lock(job_->failureMutex);
+      if (!job_->failure) job_->failure = std::current_exception();
+    }
+  }
+
+  // Returns the folder's only subfolder when the caller is to read it next, else null.
+  SizedFolder* ReadFolder(SizedFolder& folder, int index) {
+    Job& job = *job_;
+    job.foldersRead.fetch_add(1, std::memory_order_relaxed);
+    if (folder.parent != nullptr) {
+      const OpenedFolder opened = job.lister->OpenChild(folder);
+      ReleaseHandle(*folder.parent);
+      if (opened.outcome != OpenedFolder::Outcome::kOpened) {
+        if (opened.outcome == OpenedFolder::Outcome::kNotAFolder) {
+          folder.state = SizedFolder::State::kNotAFolder;
+        } else {
+          folder.state = SizedFolder::State::kOpenFailed;
+          folder.error = opened.error;
+        }
+        Finish(&folder);
+        return nullptr;
+      }
+      folder.handle = opened.handle;
+    }
+    folder.handleUsers.store(1, std::memory_order_relaxed);
+
+    Worker& worker = workers_[static_cast<std::size_t>(index)];
+    worker.found.clear();
+    Reading reading(*this, folder, index);
+    if (int error = job.lister->List(folder.handle, worker.scratch, reading); error != 0)
+      RecordOwnFailure(folder, reading.Position(), error);
+    reading.Finish();
+
+    SizedFolder* next = AdoptAndQueue(folder, worker.found, /*keepSingle=*/true);
+    ReleaseHandle(folder);
+    Finish(&folder);
+    return next;
+  }
+
+  // The files of a batch, stat'ed by the lister: their sizes, or the folders they are.
+  void StatBatch(SizedFolder& folder, const NameBatch& batch, std::vector<SizedFolder*>& found,
+                 int index) {
+    std::vector<FileStat>& stats = workers_[static_cast<std::size_t>(index)].stats;
+    stats.assign(batch.positions.size(), FileStat{});
+    job_->lister->StatFiles(folder.handle, batch.names.data(), stats.size(), stats.data());
+    std::uint64_t bytes = 0;
+    const char* name = batch.names.data();
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+      const FileStat& stat = stats[i];
+      switch (stat.kind) {
+        case FileStat::Kind::kFile:
+          bytes = SaturatingAdd(bytes, stat.size);
+          break;
+        case FileStat::Kind::kFolder:
+          found.push_back(&NewChild(folder, name, batch.positions[i], index));
+          break;
+        case FileStat::Kind::kFailed:
+          RecordOwnFailure(folder, batch.positions[i], stat.error);
+          break;
+        case FileStat::Kind::kOther:
+        case FileStat::Kind::kGone:
+          break;
+      }
+      name += std::char_traits<char>::length(name) + 1;
+    }
+    SaturatingAdd(folder.fileBytes, bytes);
+  }
+
+  SizedFolder& NewChild(SizedFolder& parent, std::string_view name, std::uint32_t position,
+                        int index) {
+    SizedTree& tree = *job_->tree;
+    SizedFolder& child = tree.NewFolder(index);
+    child.name = tree.StoreName(index, name);
+    child.parent = &parent;
+    child.position = position;
+    return child;
+  }
+
+  // Subfolders found by the reader of folder, or by a batch of its files (entries of unknown
+  // type), which may run at the same time as the reader: hence the lock. Called while the
+  // caller still holds its share of pending and handleUsers, so folder cannot complete
+  // meanwhile. With keepSingle, a lone subfolder is not queued but returned, for the caller
+  // to read.
+  SizedFolder* AdoptAndQueue(SizedFolder& folder, const std::vector<SizedFolder*>& found,
+                             bool keepSingle = false) {
+    if (found.empty()) return nullptr;
+    while (folder.childrenLock.test_and_set(std::memory_order_acquire)) {
+    }
+    folder.children.insert(folder.children.end(), found.begin(), found.end());
+    folder.childrenLock.clear(std::memory_order_release);
+    const auto count = static_cast<std::uint32_t>(found.size());
+    folder.pending.fetch_add(count, std::memory_order_relaxed);
+    folder.handleUsers.fetch_add(count, std::memory_order_relaxed);
+    if (keepSingle && count == 1) return found.front();
+    std::vector<Task> tasks;
+    tasks.reserve(found.size());
+    // Reversed, so that the stack hands them out in the order they were listed.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) tasks.push_back(Task{*it, nullptr});
+    Push(std::move(tasks));
+    return nullptr;
+  }
+
+  void Push(std::vector<Task> tasks) {
+    const std::size_t count = tasks.size();
+    {
+      std::lock_guard lock(mutex_);
+      stack_.insert(stack_.end(), tasks.begin(), tasks.end());
+    }
+    if (count == 1) {
+      wake_.notify_one();
+    } else {
+      wake_.notify_all();
+    }
+  }
+
+  void ReleaseHandle(SizedFolder& folder) {
+    if (folder.handleUsers.fetch_sub(1, std::memory_order_acq_rel) == 1 && folder.ownsHandle) {
+      job_->lister->Close(folder.handle);
+    }
+  }
+
+  // One piece of folder's work is done; the last one completes it, and so on upwards.
+  static void Finish(SizedFolder* folder) {
+    for (SizedFolder* f = folder; f != nullptr; f = f->parent) {
+      if (f->pending.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+      if (f->state == SizedFolder::State::kPending) Complete(*f);
+    }
+  }
+
+  std::vector<Worker> workers_;  // index 0 is the thread that calls Run
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<Task> stack_;
+  int busy_ = 0;
+  bool stop_ = false;
+  Job* job_ = nullptr;
+};
+
+SubtreeSizer::SubtreeSizer(int threads) : pool_(std::make_unique<Pool>(std::max(1, threads))) {}
+
+SubtreeSizer::~SubtreeSizer() = default;
+
+int SubtreeSizer::Threads() const { return pool_->Threads(); }
+
+std::unique_ptr<SizedTree> SubtreeSizer::Sum(DirectoryLister& lister,
+                                             const std::function<void(std::size_t)>& progress) {
+  Pool::Job job;
+  job.lister = &lister;
+  job.inlineFiles = pool_->Threads() > 1 ? kBatchFiles : std::numeric_limits<std::size_t>::max();
+
+  auto tree = std::make_unique<SizedTree>(pool_->Threads());
+  SizedFolder& top = tree->NewFolder(0);
+  top.handle = lister.Top();
+  top.ownsHandle = false;
+  tree->SetTop(top);
+  job.tree = tree.get();
+  pool_->Run(job, top, progress);
+  return tree;
+}
+
+}  // namespace platform
