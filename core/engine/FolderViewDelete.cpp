@@ -79,8 +79,8 @@ void FolderView::DeleteFolder() {
 void FolderView::RemoveSelectedFolders(
     FailedOperation operation, const char* driveRefused,
     const std::function<bool(const engine::ListItem& entry)>& present,
-    const std::function<bool(const engine::ListItem& entry,
-                             std::vector<FolderFailure>& failures)>& removeOne) {
+    const std::function<bool(const engine::ListItem& entry, std::vector<FolderFailure>& failures)>&
+        removeOne) {
   engine::ListView& list = List();
   std::vector<FolderFailure> failures;
   // Entries whose folder removeOne has just taken away: known to be gone, so the clean-up walk
