@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the user left the main window: its frame's place and size, and the widths of the list's
-// columns the user sized by hand. Kept in quillmo.ini as records after the option records
-// ("window_rect","x,y,w,h" and "column_width","w1,w2,w3", 0 for a column the program sizes),
+// columns the user sized by hand; and the size map window's place and size. Kept in
+// quillmo.ini as records after the option records ("window_rect","x,y,w,h" and
+// "column_width","w1,w2,w3", 0 for a column the program sizes; "sizemap_rect","x,y,w,h"),
 // written when the program ends and only when the user changed something; read at start.
 // An absent or malformed record means the designed window.
 #include <array>
@@ -17,10 +18,12 @@ namespace settings {
 
 inline constexpr const char* kWindowRectKey = "window_rect";
 inline constexpr const char* kColumnWidthKey = "column_width";
+inline constexpr const char* kSizeMapRectKey = "sizemap_rect";
 
 struct WindowState {
-  std::optional<std::array<int, 4>> rect;     // x, y, width, height of the frame
-  std::optional<std::array<int, 3>> columns;  // 0 = as the program sizes it
+  std::optional<std::array<int, 4>> rect;         // x, y, width, height of the frame
+  std::optional<std::array<int, 3>> columns;      // 0 = as the program sizes it
+  std::optional<std::array<int, 4>> sizeMapRect;  // the size map window's, as rect
 };
 
 // What the loaded settings map holds of the window.

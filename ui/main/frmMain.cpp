@@ -21,8 +21,10 @@
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/ClientArea.h"
 #include "ui/main/PictureButton.h"
+#include "ui/main/SizeMapWindow.h"
 #include "ui/settings/QtMyMdl.h"
 #include "ui/settings/SettingsFailureMessage.h"
+#include "ui/widgets/KeptGeometry.h"
 #include "ui/widgets/ListViewWidget.h"
 #include "ui/widgets/QtText.h"
 #include "ui/widgets/Twips.h"
@@ -79,27 +81,13 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   RestoreWindowState();
 }
 
-// The window as the user left it last time, kept on the screens there are now: a place off
-// every screen (one unplugged since) is not taken, a size larger than the screen is cut to it.
+// The window as the user left it last time, kept on the screens there are now.
 void frmMain::RestoreWindowState() {
   const settings::WindowState state = settings::ReadWindowState(myMdl->Settings());
   if (state.columns) {
     for (int c = 0; c < 3; ++c) ListView1->SetUserWidth(c, (*state.columns)[c]);
   }
-  if (!state.rect) return;
-  const auto [x, y, width, height] = *state.rect;
-  QRect frame(x, y, width, height);
-  const QScreen* screen = nullptr;
-  for (const QScreen* candidate : QGuiApplication::screens()) {
-    const QRect shared = candidate->availableGeometry().intersected(frame);
-    if (shared.width() >= 100 && shared.height() >= 50) screen = candidate;
-  }
-  const QScreen* sizing = screen != nullptr ? screen : QGuiApplication::primaryScreen();
-  if (sizing != nullptr) {
-    const QSize room = sizing->availableGeometry().size();
-    resize(std::min(width, room.width()), std::min(height, room.height()));
-  }
-  if (screen != nullptr) move(x, y);
+  if (state.rect) RestoreKeptGeometry(*this, *state.rect);
 }
 
 // Kept only when the user changed something since the window was placed: a run in which the
@@ -117,6 +105,7 @@ void frmMain::KeepWindowState() {
     sized = true;
   }
   if (sized) state.columns = widths;
+  if (sizeMap_ != nullptr) state.sizeMapRect = sizeMap_->ChangedGeometry();
   myMdl->KeepRecords(settings::WindowStateRecords(state));
 }
 

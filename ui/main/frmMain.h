@@ -69,6 +69,7 @@ class AddingRepaints;
 class ListViewWidget;
 class ClientArea;
 class PictureButton;
+class SizeMapWindow;
 class frmAbout;
 class frmOptions;
 
@@ -116,7 +117,8 @@ class frmMain : public QMainWindow {
   QMenu* mn_3 = nullptr;            // ツール(&T)
   QAction* mn_attribute = nullptr;  // enabled only with entries in the list
   QAction* mn_option = nullptr;
-  QMenu* mn_4 = nullptr;  // ヘルプ(&H)
+  QAction* mn_sizemap = nullptr;  // サイズマップ(&M): the size map window
+  QMenu* mn_4 = nullptr;          // ヘルプ(&H)
   QAction* mn_help = nullptr;
   QAction* mn_version = nullptr;
   // The list's pop-up menu: in the menu bar but never shown there.
@@ -206,6 +208,9 @@ class frmMain : public QMainWindow {
   // Shows the about dialog modally (one instance, made on first use); returns when it closes.
   void ShowVersion();
   frmAbout* AboutForm() const { return about_; }
+  // Shows the size map window (made on first use and kept, not modal) and brings it forward.
+  void ShowSizeMap();
+  SizeMapWindow* SizeMap() const { return sizeMap_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -260,6 +265,7 @@ class frmMain : public QMainWindow {
   // Shows the engine's delete and attribute dialogs over this window.
   DialogPrompts prompts_{this};
   frmAbout* about_ = nullptr;         // the one about dialog, a child of this window once made
+  SizeMapWindow* sizeMap_ = nullptr;  // the size map window, a child of this window once made
   ClientArea* clientArea_ = nullptr;  // holds ProgressBar1 over the status bar; a child
 };
 

@@ -41,6 +41,7 @@
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/PictureButton.h"
+#include "ui/main/SizeMapWindow.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgets/ListViewWidget.h"
 #include "ui/widgets/QtText.h"
@@ -104,6 +105,7 @@ void frmMain::ConnectCommands() {
   connect(mn_allselect, &QAction::triggered, this, allSelect);
   connect(mn_attribute, &QAction::triggered, this, &frmMain::ChangeSelectedAttributes);
   connect(mn_option, &QAction::triggered, this, &frmMain::ShowOptions);
+  connect(mn_sizemap, &QAction::triggered, this, &frmMain::ShowSizeMap);
   connect(mn_help, &QAction::triggered, this, &frmMain::ShowHelp);
   connect(mn_version, &QAction::triggered, this, &frmMain::ShowVersion);
   connect(mn_pop_open, &QAction::triggered, this, &frmMain::OpenSelectedFolder);
@@ -148,6 +150,7 @@ void frmMain::SetupMenus() {
   mn_3 = AddMenu(bar, "mn_3", QStringLiteral("ツール(&T)"));
   mn_attribute = AddItem(mn_3, "mn_attribute", QStringLiteral("フォルダ属性の変更(&Z)"));
   mn_option = AddItem(mn_3, "mn_option", QStringLiteral("オプション(&O)"));
+  mn_sizemap = AddItem(mn_3, "mn_sizemap", QStringLiteral("サイズマップ(&M)"));
 
   mn_4 = AddMenu(bar, "mn_4", QStringLiteral("ヘルプ(&H)"));
   mn_help = AddItem(mn_4, "mn_help", QStringLiteral("ヘルプ(&H)"));
@@ -344,6 +347,11 @@ void frmMain::ShowHelp() {
                   QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+void frmMain::ShowSizeMap() {
+  if (sizeMap_ == nullptr) sizeMap_ = new SizeMapWindow(*this);
+  sizeMap_->ShowAndRaise();
 }
 
 void frmMain::ShowVersion() {
