@@ -10,7 +10,6 @@
 #include "ui/main/SizeMapWindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -42,7 +41,7 @@ namespace {
 // The least time between two pictures of a changing list: a few a second while an add runs.
 constexpr std::int64_t kRefreshGapMs = 250;
 // Entries copied out of the store in one turn of the event loop.
-constexpr std::size_t kCopySlice = 100'000;
+constexpr std::size_t kCopySlice = 50'000;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -56,26 +55,35 @@ QString SizeText(std::uint64_t size) {
 
 }  // namespace
 
-// The entries as they were when copied: keys and names one after the other in one text (one
-// allocation for them all), sizes as numbers, and the items they were copied from.
+// The entries as they were when copied: keys and names one after the other in large blocks of
+// text (a few allocations for them all, and none that moves what was copied: a text grown by
+// doubling would copy tens of megabytes at once), sizes as numbers, and the items they were
+// copied from.
 struct SizeMapWindow::Snapshot {
   struct Entry {
-    std::size_t key, keyLength, name, nameLength;
+    std::string_view key, name;
     std::uint64_t size;
   };
-  std::string text;
+  std::vector<std::unique_ptr<char[]>> blocks;
+  std::size_t blockUsed = 0, blockSize = 0;
   std::vector<Entry> entries;
   std::vector<const engine::ListItem*> items;
   std::uint64_t removals = 0;  // the store's removals when the copy began
 
-  std::string_view Key(int i) const {
-    const Entry& e = entries[static_cast<std::size_t>(i)];
-    return std::string_view(text).substr(e.key, e.keyLength);
+  std::string_view Copy(const std::string& text) {
+    static constexpr std::size_t kBlock = 4 << 20;
+    if (blocks.empty() || blockSize - blockUsed < text.size()) {
+      blockSize = std::max(kBlock, text.size());
+      blocks.push_back(std::make_unique<char[]>(blockSize));
+      blockUsed = 0;
+    }
+    char* at = blocks.back().get() + blockUsed;
+    std::copy(text.begin(), text.end(), at);
+    blockUsed += text.size();
+    return std::string_view(at, text.size());
   }
-  std::string_view Name(int i) const {
-    const Entry& e = entries[static_cast<std::size_t>(i)];
-    return std::string_view(text).substr(e.name, e.nameLength);
-  }
+  std::string_view Key(int i) const { return entries[static_cast<std::size_t>(i)].key; }
+  std::string_view Name(int i) const { return entries[static_cast<std::size_t>(i)].name; }
 };
 
 struct SizeMapWindow::Picture {
@@ -242,7 +250,6 @@ void SizeMapWindow::ShowAndRaise() {
   show();
   raise();
   activateWindow();
-  Schedule();
 }
 
 std::optional<std::array<int, 4>> SizeMapWindow::ChangedGeometry() const {
@@ -256,9 +263,10 @@ bool SizeMapWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+// Changes made while the window was hidden are drawn at once, not after the gap.
 void SizeMapWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  Schedule();
+  if (store_ != nullptr) refresh_.start(0);
 }
 
 // --- Following the store ---
@@ -353,15 +361,9 @@ void SizeMapWindow::ContinueSnapshot() {
   const std::size_t end = std::min(s.items.size(), buildAt_ + kCopySlice);
   for (; buildAt_ < end; ++buildAt_) {
     const engine::ListItem& item = *s.items[buildAt_];
-    Snapshot::Entry e{};
-    e.key = s.text.size();
-    e.keyLength = item.key.size();
-    s.text += item.key;
-    e.name = s.text.size();
-    e.nameLength = item.text.size();
-    s.text += item.text;
-    e.size = platform::SizeTextValue(item.subItem1).value_or(0);
-    s.entries.push_back(e);
+    const std::string_view key = s.Copy(item.key);
+    const std::string_view name = s.Copy(item.text);
+    s.entries.push_back({key, name, platform::SizeTextValue(item.subItem1).value_or(0)});
   }
   if (buildAt_ < s.items.size()) {
     QTimer::singleShot(0, this, &SizeMapWindow::ContinueSnapshot);
@@ -493,7 +495,7 @@ void SizeMapWindow::UpdateOutlined() const {
   if (!outlinedDirty_) return;
   outlinedDirty_ = false;
   outlined_.clear();
-  if (!shown_ || store_ == nullptr) return;
+  if (!shown_ || store_ == nullptr || store_->SelectedCount() == 0) return;
   const Snapshot& s = *shown_->snapshot;
   for (std::size_t i = 0; i < shown_->rects.size(); ++i) {
     const engine::SizeMapRect& r = shown_->rects[i];
