@@ -246,6 +246,8 @@ SizeMapWindow::~SizeMapWindow() {
 
 QWidget* SizeMapWindow::Map() const { return canvas_; }
 
+QImage SizeMapWindow::ShownPicture() const { return shown_ ? shown_->image : QImage(); }
+
 void SizeMapWindow::ShowAndRaise() {
   show();
   raise();

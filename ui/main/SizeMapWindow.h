@@ -25,6 +25,7 @@
 //
 // Its place and size are kept in quillmo.ini ("sizemap_rect", settings/WindowState.h) by the
 // main window's KeepWindowState, only when the user changed them.
+#include <QImage>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
@@ -79,6 +80,8 @@ class SizeMapWindow : public QWidget, private engine::ListViewObserver {
   QRectF RectOf(const std::string& key) const;
   // The keys of the entries outlined as selected.
   std::vector<std::string> OutlinedKeys() const;
+  // The picture shown (at the screen's device pixel ratio); null before the first.
+  QImage ShownPicture() const;
 
  signals:
   // A new picture is shown.
