@@ -194,8 +194,17 @@ SizeMapTree::SizeMapTree(std::span<const SizeMapEntry> entries, const SizeMapSto
 
   branch_.assign(n, 0);
   for (std::size_t t = 0; t < tops_.size(); ++t) branch_[Index(tops_[t])] = static_cast<int>(t);
+  if (tops_.size() == 1) {
+    // One folder and what lies below it (the usual list): its subfolders are the branches.
+    const int top = tops_.front();
+    branch_[Index(top)] = -1;
+    const std::span<const int> children = Children(top);
+    for (std::size_t c = 0; c < children.size(); ++c)
+      branch_[Index(children[c])] = static_cast<int>(c);
+  }
   for (const int entry : order) {
-    if (parent_[Index(entry)] >= 0) branch_[Index(entry)] = branch_[Index(parent_[Index(entry)])];
+    const int parent = parent_[Index(entry)];
+    if (parent >= 0 && branch_[Index(parent)] >= 0) branch_[Index(entry)] = branch_[Index(parent)];
   }
 }
 

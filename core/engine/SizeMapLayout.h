@@ -50,7 +50,9 @@ class SizeMapTree {
   int Parent(int entry) const { return parent_[Index(entry)]; }
   // 0 for a top entry, one more for each listed ancestor.
   int Depth(int entry) const { return depth_[Index(entry)]; }
-  // The rank of the entry's top entry among the top entries, 0 for the largest.
+  // The rank of the entry's top entry among the top entries, 0 for the largest. When every
+  // entry lies in one top entry (a folder listed with its subfolders), the rank of the
+  // subfolder of it the entry lies in instead, and -1 for the top entry itself.
   int Branch(int entry) const { return branch_[Index(entry)]; }
   // What the entry's rectangle stands for: its size, or its listed subfolders' sum when that
   // is more.

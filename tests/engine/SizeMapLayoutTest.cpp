@@ -137,6 +137,11 @@ TEST(SizeMapLayout, ARootHoldsTheFoldersBelowIt) {
   EXPECT_EQ(tree.Parent(list.Index("/var")), list.Index("/"));
   EXPECT_EQ(tree.Parent(list.Index("/usr/lib")), list.Index("/usr"));
   EXPECT_EQ(tree.Tops().size(), 1u);
+  // One top entry: its subfolders, the largest first, are the branches the colours follow.
+  EXPECT_EQ(tree.Branch(list.Index("/")), -1);
+  EXPECT_EQ(tree.Branch(list.Index("/usr")), 0);
+  EXPECT_EQ(tree.Branch(list.Index("/usr/lib")), 0);
+  EXPECT_EQ(tree.Branch(list.Index("/var")), 1);
 }
 
 // Subfolders that add up to more than their parent (sizes taken at different times) make the

@@ -49,7 +49,10 @@ bool Dark(const QColor& colour) {
 }  // namespace
 
 QColor SizeMapColour(int branch, int depth) {
-  const QColor base = QColor::fromRgb(kPalette[static_cast<std::size_t>(branch) % kPalette.size()]);
+  // A top entry that holds all the branches: a grey that is none of theirs.
+  const QColor base =
+      branch < 0 ? QColor(0xB0, 0xB0, 0xB0)
+                 : QColor::fromRgb(kPalette[static_cast<std::size_t>(branch) % kPalette.size()]);
   // A tenth darker for each level, no darker than half, so deep levels keep their hue.
   return base.darker(100 + 10 * std::min(depth, 10));
 }

@@ -4,8 +4,9 @@
 // the entries' names where they fit. Made off the user-interface thread by the size map window
 // (ui/main/SizeMapWindow), and by its benchmark; it reads only what it is given.
 //
-// Colours: each top entry's branch takes a colour of the Okabe-Ito palette (told apart by
-// readers with every common colour-vision deficiency), each level of nesting a shade darker,
+// Colours: each branch (engine::SizeMapTree::Branch) takes a colour of the Okabe-Ito palette
+// (told apart by readers with every common colour-vision deficiency), a single top entry that
+// holds them all a grey, each level of nesting a shade darker,
 // and every rectangle large enough gets a frame a shade darker still, so a folder and its
 // subfolders read as nested even where their colours are close. The own files of an entry show
 // in the entry's colour, lighter.
