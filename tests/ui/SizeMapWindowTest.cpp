@@ -5,6 +5,7 @@
 // the window's place kept in quillmo.ini.
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -165,6 +166,34 @@ TEST_F(SizeMap, RemovingEntriesFromTheListTakesThemOffTheMap) {
   WaitUntilDrawn(map);
   EXPECT_TRUE(map->RectOf(tree.Path("top")).isEmpty());
   EXPECT_EQ(map->KeyAt(map->Map()->rect().center()), "");
+}
+
+// The map follows a list that grows while it is open, an add included, drawing it again no
+// more than about four times a second however often the list changes.
+TEST_F(SizeMap, AListThatGrowsWhileTheMapIsOpenIsDrawnAgainAFewTimesASecondAtMost) {
+  ui::SizeMapWindow* map = OpenMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->RectOf(tree.Path("top")).isEmpty());
+  ListTree();
+  WaitUntilDrawn(map);
+  EXPECT_FALSE(map->RectOf(tree.Path("top/a/x")).isEmpty());
+
+  int pictures = 0;
+  QObject::connect(map, &ui::SizeMapWindow::PictureShown, map, [&pictures] { ++pictures; });
+  engine::ListView& items = window->ListItems();
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 100; ++i) {
+    const std::string key = tree.Path("top/b") + "/n" + std::to_string(i);
+    items.Add(key, "n" + std::to_string(i), "10", key);
+    QTest::qWait(10);
+  }
+  const qint64 streamed = clock.elapsed();
+  const int during = pictures;
+  WaitUntilDrawn(map);
+  EXPECT_GE(during, 1) << "nothing drawn while the list grew";
+  EXPECT_LE(during, streamed / 250 + 2) << "drawn " << during << " times in " << streamed << " ms";
+  EXPECT_FALSE(map->RectOf(tree.Path("top/b") + "/n99").isEmpty());
 }
 
 // Delete on the map moves the selection to the trash through the main window's confirmation.
