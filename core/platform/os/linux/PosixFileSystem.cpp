@@ -163,7 +163,9 @@ void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) con
 
 double PosixFileSystem::FolderSize(const std::string& folderPath) const {
   if (sizeCache_.Active())
-    return sizeCache_.FolderSize(folderPath, [&] { return OpenFolder(folderPath); });
+    return sizeCache_.FolderSize(folderPath, [&] {
+      return std::make_unique<LinuxDirectoryLister>(OpenFolder(folderPath), TidyPath(folderPath));
+    });
   UniqueFd fd = OpenFolder(folderPath);
   return static_cast<double>(SumTreeSize(fd.Get(), TidyPath(folderPath)));
 }
