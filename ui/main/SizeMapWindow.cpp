@@ -114,6 +114,9 @@ class SizeMapWindow::Canvas : public QWidget {
       painter.fillRect(rect(), palette().color(QPalette::Window));
       return;
     }
+    // A picture of another size (a resize, a move to a screen of another pixel ratio) is
+    // shown scaled until its successor is ready.
+    if (shown->deviceSize != window_.DeviceSize()) window_.Relayout();
     painter.drawImage(QRectF(rect()), shown->image);
     if (shown->rects.empty()) {
       painter.setPen(palette().color(QPalette::WindowText));

@@ -5,12 +5,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
-#include <algorithm>
 
 #include "engine/FolderView.h"
 #include "engine/list/ListView.h"
