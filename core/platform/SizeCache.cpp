@@ -105,41 +105,82 @@ void SizeCache::Forget() {
 
 void SizeCache::NewScope() { ++scope_; }
 
+const SizedFolder& SizeCache::Summed(const std::string& tidy,
+                                     const std::function<std::unique_ptr<DirectoryLister>()>& open,
+                                     std::unique_ptr<SizedTree>& unkept) {
+  const SizedFolder* folder = depth_ > 0 ? Find(tidy) : nullptr;
+  if (folder != nullptr) return *folder;
+  std::unique_ptr<DirectoryLister> lister = open();
+  if (!sizer_) sizer_ = std::make_unique<SubtreeSizer>(SizeWorkerCount());
+  std::function<void(std::size_t)> summing;
+  if (progress_ && depth_ > 0)
+    summing = [this](std::size_t read) {
+      progress_(FsProgress{FsProgress::Stage::kSumming, read});
+    };
+  std::unique_ptr<SizedTree> tree = sizer_->Sum(*lister, summing);
+  folder = &tree->Top();
+  if (depth_ > 0) {
+    listed_ = 0;
+    if (progress_) progress_(FsProgress{FsProgress::Stage::kSummed, tree->FolderCount()});
+    tops_.insert_or_assign(tidy, folder);
+    trees_.push_back(std::move(tree));
+    lastPath_ = tidy;
+    lastChain_.assign(1, {tidy.size(), folder});
+  } else {
+    // Not in an operation: nothing is kept, and the threads go with this sum, failed or not
+    // (the next operation's are started by the thread that runs it).
+    sizer_.reset();
+    unkept = std::move(tree);
+  }
+  return *folder;
+}
+
 double SizeCache::FolderSize(const std::string& path,
                              const std::function<std::unique_ptr<DirectoryLister>()>& open) {
   std::lock_guard lock(mutex_);
   std::string tidied;
   const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
-  const SizedFolder* folder = depth_ > 0 ? Find(tidy) : nullptr;
-  if (folder == nullptr) {
-    std::unique_ptr<DirectoryLister> lister = open();
-    if (!sizer_) sizer_ = std::make_unique<SubtreeSizer>(SizeWorkerCount());
-    std::function<void(std::size_t)> summing;
-    if (progress_ && depth_ > 0)
-      summing = [this](std::size_t read) {
-        progress_(FsProgress{FsProgress::Stage::kSumming, read});
-      };
-    std::unique_ptr<SizedTree> tree = sizer_->Sum(*lister, summing);
-    folder = &tree->Top();
-    if (depth_ > 0) {
-      listed_ = 0;
-      if (progress_) progress_(FsProgress{FsProgress::Stage::kSummed, tree->FolderCount()});
-      tops_.insert_or_assign(tidy, folder);
-      trees_.push_back(std::move(tree));
-      lastPath_ = tidy;
-      lastChain_.assign(1, {tidy.size(), folder});
-    } else {
-      // Not in an operation: nothing is kept, and the threads go with this sum, failed or not
-      // (the next operation's are started by the thread that runs it).
-      sizer_.reset();
-      const SizedFolder& top = *folder;
-      if (top.failure != nullptr) throw FailureOf(top, tidy);
-      return static_cast<double>(top.total);
+  std::unique_ptr<SizedTree> unkept;
+  const SizedFolder& folder = Summed(tidy, open, unkept);
+  if (unkept) {
+    if (folder.failure != nullptr) throw FailureOf(folder, tidy);
+    return static_cast<double>(folder.total);
+  }
+  if (folder.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, folder.error);
+  if (folder.failure != nullptr) throw FailureOf(folder, tidy);
+  return static_cast<double>(folder.total);
+}
+
+ReadableSize SizeCache::ReadableFolderSize(
+    const std::string& path, const std::function<std::unique_ptr<DirectoryLister>()>& open) {
+  std::lock_guard lock(mutex_);
+  std::string tidied;
+  const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
+  std::unique_ptr<SizedTree> unkept;
+  const SizedFolder& folder = Summed(tidy, open, unkept);
+  if (folder.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, folder.error);
+  return ReadableOf(folder, tidy);
+}
+
+ReadableSize SizeCache::ReadableOf(const SizedFolder& folder, const std::string& path) const {
+  ReadableSize readable{static_cast<double>(folder.total), {}};
+  // Only the subtrees that hold a failure are entered: an unbroken one has no failure node.
+  std::vector<std::pair<const SizedFolder*, std::string>> stack{{&folder, path}};
+  while (!stack.empty()) {
+    auto [node, nodePath] = std::move(stack.back());
+    stack.pop_back();
+    if (node->state == SizedFolder::State::kOpenFailed) {
+      readable.missed.push_back(paths_.failure(nodePath, node->error));
+      continue;
+    }
+    if (node->failure == nullptr) continue;
+    // A summed folder's error is that of its own entries (SizedFolder::error).
+    if (node->error != 0) readable.missed.push_back(paths_.failure(nodePath, node->error));
+    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
+      stack.emplace_back(*it, SubPath(nodePath, (*it)->name));
     }
   }
-  if (folder->state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, folder->error);
-  if (folder->failure != nullptr) throw FailureOf(*folder, tidy);
-  return static_cast<double>(folder->total);
+  return readable;
 }
 
 std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::string& path) {
@@ -174,6 +215,12 @@ double SizeCache::SizeOf(const SizedFolder& node, const std::string& path) {
   if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
   if (node.failure != nullptr) throw FailureOf(node, path);
   return static_cast<double>(node.total);
+}
+
+ReadableSize SizeCache::ReadableSizeOf(const SizedFolder& node, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
+  return ReadableOf(node, path);
 }
 
 std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,

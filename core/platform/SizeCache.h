@@ -70,6 +70,11 @@ class SizeCache {
   double FolderSize(const std::string& path,
                     const std::function<std::unique_ptr<DirectoryLister>()>& open);
 
+  // As FolderSize, but what can be read of it: throws only when the folder itself cannot be
+  // opened; what could not be read below it is told in missed.
+  ReadableSize ReadableFolderSize(const std::string& path,
+                                  const std::function<std::unique_ptr<DirectoryLister>()>& open);
+
   // The subfolders of the folder at path, as SubFolderPaths gives them (sorted, full paths),
   // when a tree summed in this scope knows them exactly; otherwise nothing.
   std::optional<std::vector<std::string>> SubFolderPaths(const std::string& path);
@@ -80,6 +85,7 @@ class SizeCache {
   // As FolderSize and SubFolderPaths, of a node NodeOf gave for the folder at path: no path
   // is looked up. The subfolders come as handles on their own nodes, made for fs.
   double SizeOf(const SizedFolder& node, const std::string& path);
+  ReadableSize ReadableSizeOf(const SizedFolder& node, const std::string& path);
   std::optional<std::vector<Folder>> SubFoldersOf(const FileSystem& fs, const SizedFolder& node,
                                                   const std::string& path);
   // As SubFolderPaths, as handles on their nodes.
@@ -105,6 +111,14 @@ class SizeCache {
                              std::vector<std::pair<std::size_t, const SizedFolder*>>& chain) const;
 
   FsError FailureOf(const SizedFolder& folder, const std::string& tidyPath) const;
+  // The folder at tidy, found in a kept tree or summed now. Outside a scope the tree summed
+  // is handed to unkept (and the threads go), for the caller to read before it is freed.
+  const SizedFolder& Summed(const std::string& tidy,
+                            const std::function<std::unique_ptr<DirectoryLister>()>& open,
+                            std::unique_ptr<SizedTree>& unkept);
+  // The bytes of folder (at path) and what could not be read below it, in the order a fresh
+  // sum meets them: a folder's own entries first, then its subfolders by name.
+  ReadableSize ReadableOf(const SizedFolder& folder, const std::string& path) const;
   std::string SubPath(std::string_view folder, std::string_view name) const;
   std::string Tidied(const std::string& path) const;
 

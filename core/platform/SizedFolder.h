@@ -34,7 +34,8 @@ struct SizedFolder {
   // SubFolderPaths): those summed and those that could not be opened. Entries that turned out
   // not to be folders below it (gone, links, other mounts) are left out then.
   std::vector<SizedFolder*> children;
-  std::uint64_t total = 0;  // bytes of the regular files below, when failure is null
+  // Bytes of the regular files below; with a failure, of those that could be read.
+  std::uint64_t total = 0;
   // The folder whose error a fresh sum of this one would report (itself or one below), or
   // null when the sum succeeds.
   const SizedFolder* failure = nullptr;

@@ -64,10 +64,10 @@ void Complete(SizedFolder& folder) {
   for (const SizedFolder* child : children) {
     const SizedFolder* childFailure = nullptr;
     if (child->state == SizedFolder::State::kSummed) {
-      if (child->failure == nullptr) {
-        total = SaturatingAdd(total, child->total);
-        continue;
-      }
+      // What could be read below a failure counts too: an add that goes on past unreadable
+      // folders shows it as the least the folder holds.
+      total = SaturatingAdd(total, child->total);
+      if (child->failure == nullptr) continue;
       childFailure = child->failure;
     } else {  // kOpenFailed
       allOpened = false;

@@ -214,6 +214,15 @@ double PosixFileSystem::FolderSizeOf(const Folder& folder) const {
   return FolderSize(folder.Path());
 }
 
+ReadableSize PosixFileSystem::ReadableSizeOf(const Folder& folder) const {
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder))
+    return sizeCache_.ReadableSizeOf(*node, folder.Path());
+  const std::string& path = folder.Path();
+  return sizeCache_.ReadableFolderSize(path, [&] {
+    return std::make_unique<LinuxDirectoryLister>(OpenFolder(path), TidyPath(path));
+  });
+}
+
 std::vector<Folder> PosixFileSystem::SubFoldersOf(const Folder& folder) const {
   if (const SizedFolder* node = sizeCache_.NodeOf(folder)) {
     if (auto known = sizeCache_.SubFoldersOf(*this, *node, folder.Path())) return std::move(*known);

@@ -54,6 +54,7 @@ class PosixFileSystem : public FileSystem {
   // A handle from a listing answered within an add operation points at its node in the
   // summed tree: its size and subfolders are read there, with no path looked up.
   double FolderSizeOf(const Folder& folder) const override;
+  ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;

@@ -257,6 +257,15 @@ double Win32FileSystem::FolderSizeOf(const Folder& folder) const {
   return sizeCache_.SizeOf(*node, folder.Path());
 }
 
+ReadableSize Win32FileSystem::ReadableSizeOf(const Folder& folder) const {
+  const std::string tidy = TidyPath(folder.Path());
+  FolderAttributes(tidy);  // it is still a folder, as FolderSize asks
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder))
+    return sizeCache_.ReadableSizeOf(*node, folder.Path());
+  return sizeCache_.ReadableFolderSize(
+      tidy, [&] { return std::make_unique<Win32DirectoryLister>(ExtendedPath(tidy)); });
+}
+
 std::vector<Folder> Win32FileSystem::SubFoldersOf(const Folder& folder) const {
   if (const SizedFolder* node = sizeCache_.NodeOf(folder)) {
     if (auto known = sizeCache_.SubFoldersOf(*this, *node, folder.Path())) return std::move(*known);

@@ -50,6 +50,7 @@ class Win32FileSystem : public FileSystem {
   // A handle from a listing answered within an add operation points at its node in the
   // summed tree: its size and subfolders are read there, with no path looked up.
   double FolderSizeOf(const Folder& folder) const override;
+  ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   // By the identity a list entry keeps (the volume and the 128-bit file ID), of the folders
   // the paths lead to.
