@@ -111,6 +111,18 @@ TEST_F(SizeMap, ShowsTheListNestedByPathWithAreasAsTheSizesAndLeavesTheMainWindo
   QApplication::sendEvent(map->Map(), &move);
   EXPECT_EQ(map->StatusLine()->text(),
             QStringLiteral("a　6,000 バイト　") + QString::fromStdString(tree.Path("top/a")));
+  // A size that is a lower bound keeps the list's mark.
+  engine::ListView& items = window->ListItems();
+  for (int p = 1; p <= items.Count(); ++p) {
+    if (items.Item(p).key == tree.Path("top/b")) items.SetSubItem(p, 1, "≧3,000");
+  }
+  WaitUntilDrawn(map);
+  const QPoint overB = Centre(map, "top/b");
+  QMouseEvent moveB(QEvent::MouseMove, overB, map->Map()->mapToGlobal(overB), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(map->Map(), &moveB);
+  EXPECT_EQ(map->StatusLine()->text(),
+            QStringLiteral("b　≧3,000 バイト　") + QString::fromStdString(tree.Path("top/b")));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(map->Map(), &leave);
   EXPECT_EQ(map->StatusLine()->text(), QStringLiteral("4 個のﾌｫﾙﾀﾞ　合計 10,000 バイト"));

@@ -49,8 +49,11 @@ std::int64_t NowMs() {
       .count();
 }
 
-QString SizeText(std::uint64_t size) {
-  return ToQt(platform::GroupedSizeText(std::to_string(size)).value_or(std::to_string(size)));
+// As the list shows a size: grouped, and marked when it is a lower bound.
+QString SizeText(std::uint64_t size, bool atLeast = false) {
+  const std::string grouped =
+      platform::GroupedSizeText(std::to_string(size)).value_or(std::to_string(size));
+  return ToQt(atLeast ? std::string(platform::kAtLeastMark) + grouped : grouped);
 }
 
 }  // namespace
@@ -63,6 +66,7 @@ struct SizeMapWindow::Snapshot {
   struct Entry {
     std::string_view key, name;
     std::uint64_t size;
+    bool atLeast;  // the size is a lower bound (marked so in the list)
   };
   std::vector<std::unique_ptr<char[]>> blocks;
   std::size_t blockUsed = 0, blockSize = 0;
@@ -368,7 +372,8 @@ void SizeMapWindow::ContinueSnapshot() {
     const engine::ListItem& item = *s.items[buildAt_];
     const std::string_view key = s.Copy(item.key);
     const std::string_view name = s.Copy(item.text);
-    s.entries.push_back({key, name, platform::SizeTextValue(item.subItem1).value_or(0)});
+    s.entries.push_back({key, name, platform::SizeTextValue(item.subItem1).value_or(0),
+                         platform::IsAtLeastSize(item.subItem1)});
   }
   if (buildAt_ < s.items.size()) {
     QTimer::singleShot(0, this, &SizeMapWindow::ContinueSnapshot);
@@ -585,7 +590,8 @@ void SizeMapWindow::Hover(int rectIndex) {
 QString SizeMapWindow::HoverText(int entry, bool lines) const {
   const Snapshot& s = *shown_->snapshot;
   const QString name = ToQtShown(std::string(s.Name(entry)));
-  const QString size = SizeText(s.entries[static_cast<std::size_t>(entry)].size);
+  const Snapshot::Entry& e = s.entries[static_cast<std::size_t>(entry)];
+  const QString size = SizeText(e.size, e.atLeast);
   const QString path = ToQtShown(std::string(s.Key(entry)));
   if (lines) return name + QStringLiteral("\n") + size + QStringLiteral(" バイト\n") + path;
   return name + QStringLiteral("　") + size + QStringLiteral(" バイト　") + path;
