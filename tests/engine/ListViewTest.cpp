@@ -479,3 +479,47 @@ TEST(ListViewTest, FocusFollowsItsItemWhenOthersAreInserted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second window that shows the list (the size map) hears every change as the view does,
+// after it, also inside nothing but a reset, and hears of the store's end.
+TEST(ListViewTest, FurtherObserversHearEveryChangeAfterTheView) {
+  auto store = std::make_unique<ListView>();
+  RecordingObserver view(*store);
+  RecordingObserver map(*store);
+  std::vector<std::string> order;
+  struct Ordered : RecordingObserver {
+    Ordered(const ListView& s, std::vector<std::string>& o, std::string n)
+        : RecordingObserver(s), order(o), name(std::move(n)) {}
+    void ItemsInserted() override { order.push_back(name); }
+    std::vector<std::string>& order;
+    std::string name;
+  };
+  Ordered first(*store, order, "view");
+  Ordered second(*store, order, "map");
+  store->SetObserver(&first);
+  store->AddObserver(&second);
+  store->AddObserver(&map);
+  store->AddObserver(&map);  // once however often added
+  store->Add("/a", "a");
+  EXPECT_EQ(order, (std::vector<std::string>{"view", "map"}));
+  store->SetObserver(&view);
+  store->RemoveObserver(&second);
+  map.events.clear();
+
+  store->Add("/b", "b");
+  store->SetSelected(2, true);
+  store->BeginReset();
+  store->SetSubItem(1, 1, "5");
+  store->EndReset();
+  store->RemoveIf([](const ListItem& item) { return item.selected; });
+  EXPECT_EQ(map.events, view.events);
+  EXPECT_EQ(map.events,
+            (std::vector<std::string>{"insert 2..2 @1", "inserted @2", "selection 2..2 @2",
+                                      "reset @2", "was reset @2", "reset @2", "was reset @1"}));
+  store.reset();
+  EXPECT_EQ(map.events.back(), "destroyed @1");
+}
+
+}  // namespace

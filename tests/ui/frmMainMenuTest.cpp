@@ -75,9 +75,9 @@ TEST_F(frmMainMenu, MenuBarShowsFourMenusAndKeepsThePopUpOutOfSight) {
                                 "mn2", "mn_allselect:全て選択(&A)"}));
   EXPECT_EQ(ItemsOf(window->mn_3),
             (std::vector<std::string>{
-                "mn_attribute:フォルダ属性の変更(&Z)", "mn_option:オプション(&O)", "mn6",
-                "mn_showchange:前回との増減を表示(&S)", "mn_vanished:前回から消えたフォルダ(&V)...",
-                "mn_clearhistory:履歴を消去(&C)..."}));
+                "mn_attribute:フォルダ属性の変更(&Z)", "mn_option:オプション(&O)",
+                "mn_sizemap:サイズマップ(&M)", "mn6", "mn_showchange:前回との増減を表示(&S)",
+                "mn_vanished:前回から消えたフォルダ(&V)...", "mn_clearhistory:履歴を消去(&C)..."}));
   // Off at first: the designed list of three columns.
   EXPECT_FALSE(window->mn_showchange->isChecked());
   EXPECT_EQ(ItemsOf(window->mn_4),
@@ -104,6 +104,7 @@ TEST_F(frmMainMenu, EditAndToolItemsFollowTheListEachTimeTheMenuOpens) {
     ASSERT_EQ(tools, window->mn_3);
     EXPECT_EQ(window->mn_attribute->isEnabled(), entries);
     EXPECT_TRUE(window->mn_option->isEnabled());
+    EXPECT_TRUE(window->mn_sizemap->isEnabled());  // an empty list is an empty map
     CloseMenus();
   };
 

@@ -5,12 +5,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
-#include <algorithm>
 
 #include "engine/FolderView.h"
 #include "engine/HistoryKeeper.h"
@@ -22,8 +19,10 @@
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/ClientArea.h"
 #include "ui/main/PictureButton.h"
+#include "ui/main/SizeMapWindow.h"
 #include "ui/settings/QtMyMdl.h"
 #include "ui/settings/SettingsFailureMessage.h"
+#include "ui/widgets/KeptGeometry.h"
 #include "ui/widgets/ListViewWidget.h"
 #include "ui/widgets/QtText.h"
 #include "ui/widgets/Twips.h"
@@ -81,8 +80,7 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   RestoreWindowState();
 }
 
-// The window as the user left it last time, kept on the screens there are now: a place off
-// every screen (one unplugged since) is not taken, a size larger than the screen is cut to it.
+// The window as the user left it last time, kept on the screens there are now.
 void frmMain::RestoreWindowState() {
   const settings::WindowState state = settings::ReadWindowState(myMdl->Settings());
   if (state.columns) {
@@ -92,20 +90,7 @@ void frmMain::RestoreWindowState() {
   }
   showChangesAtStart_ = state.showChanges;
   ShowChangeColumn(state.showChanges.value_or(false));
-  if (!state.rect) return;
-  const auto [x, y, width, height] = *state.rect;
-  QRect frame(x, y, width, height);
-  const QScreen* screen = nullptr;
-  for (const QScreen* candidate : QGuiApplication::screens()) {
-    const QRect shared = candidate->availableGeometry().intersected(frame);
-    if (shared.width() >= 100 && shared.height() >= 50) screen = candidate;
-  }
-  const QScreen* sizing = screen != nullptr ? screen : QGuiApplication::primaryScreen();
-  if (sizing != nullptr) {
-    const QSize room = sizing->availableGeometry().size();
-    resize(std::min(width, room.width()), std::min(height, room.height()));
-  }
-  if (screen != nullptr) move(x, y);
+  if (state.rect) RestoreKeptGeometry(*this, *state.rect);
 }
 
 // Kept only when the user changed something since the window was placed: a run in which the
@@ -123,6 +108,7 @@ void frmMain::KeepWindowState() {
     sized = true;
   }
   if (sized) state.columns = widths;
+  if (sizeMap_ != nullptr) state.sizeMapRect = sizeMap_->ChangedGeometry();
   // Kept once the user has changed it (or the file had it), so a run that never touched it
   // leaves the file as it was.
   if (showChangesAtStart_ || ChangeColumnShown()) state.showChanges = ChangeColumnShown();

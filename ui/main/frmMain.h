@@ -77,6 +77,7 @@ class AddingRepaints;
 class ListViewWidget;
 class ClientArea;
 class PictureButton;
+class SizeMapWindow;
 class frmAbout;
 class frmOptions;
 
@@ -124,6 +125,7 @@ class frmMain : public QMainWindow {
   QMenu* mn_3 = nullptr;            // ツール(&T)
   QAction* mn_attribute = nullptr;  // enabled only with entries in the list
   QAction* mn_option = nullptr;
+  QAction* mn_sizemap = nullptr;     // サイズマップ(&M): the size map window
   QAction* mn6 = nullptr;            // separator before the history's items
   QAction* mn_showchange = nullptr;  // 前回との増減を表示: checked shows the change column
   QAction* mn_vanished = nullptr;    // 前回から消えたフォルダ...
@@ -238,6 +240,9 @@ class frmMain : public QMainWindow {
   // which tell it a sum's progress mid-add).
   void OnFsProgress(const platform::FsProgress& progress);
   frmAbout* AboutForm() const { return about_; }
+  // Shows the size map window (made on first use and kept, not modal) and brings it forward.
+  void ShowSizeMap();
+  SizeMapWindow* SizeMap() const { return sizeMap_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -314,6 +319,7 @@ class frmMain : public QMainWindow {
   bool compared_ = false;                   // an add has finished and was compared
   std::optional<bool> showChangesAtStart_;  // as quillmo.ini had it
   QStringList historyFailures_;             // told once the add running has ended
+  SizeMapWindow* sizeMap_ = nullptr;        // the size map window, a child of this window once made
   ClientArea* clientArea_ = nullptr;        // holds ProgressBar1 over the status bar; a child
 };
 

@@ -41,6 +41,7 @@
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/PictureButton.h"
+#include "ui/main/SizeMapWindow.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgets/ListViewWidget.h"
 #include "ui/widgets/QtText.h"
@@ -104,6 +105,7 @@ void frmMain::ConnectCommands() {
   connect(mn_allselect, &QAction::triggered, this, allSelect);
   connect(mn_attribute, &QAction::triggered, this, &frmMain::ChangeSelectedAttributes);
   connect(mn_option, &QAction::triggered, this, &frmMain::ShowOptions);
+  connect(mn_sizemap, &QAction::triggered, this, &frmMain::ShowSizeMap);
   connect(mn_showchange, &QAction::toggled, this, &frmMain::ShowChangeColumn);
   connect(mn_vanished, &QAction::triggered, this, &frmMain::ShowVanishedFolders);
   connect(mn_clearhistory, &QAction::triggered, this, &frmMain::ClearHistory);
@@ -151,6 +153,7 @@ void frmMain::SetupMenus() {
   mn_3 = AddMenu(bar, "mn_3", QStringLiteral("ツール(&T)"));
   mn_attribute = AddItem(mn_3, "mn_attribute", QStringLiteral("フォルダ属性の変更(&Z)"));
   mn_option = AddItem(mn_3, "mn_option", QStringLiteral("オプション(&O)"));
+  mn_sizemap = AddItem(mn_3, "mn_sizemap", QStringLiteral("サイズマップ(&M)"));
   // The history of adds, after the designed items (frmMainHistory.cpp).
   mn6 = AddSeparator(mn_3, "mn6");
   mn_showchange = AddItem(mn_3, "mn_showchange", QStringLiteral("前回との増減を表示(&S)"));
@@ -353,6 +356,11 @@ void frmMain::ShowHelp() {
                   QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+void frmMain::ShowSizeMap() {
+  if (sizeMap_ == nullptr) sizeMap_ = new SizeMapWindow(*this);
+  sizeMap_->ShowAndRaise();
 }
 
 void frmMain::ShowVersion() {

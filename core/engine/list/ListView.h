@@ -3,7 +3,8 @@
 // The folder list's item store: the list view control the engine works on. It holds the
 // items (unique key, text, two sub-items, selected state) in display order, with 1-based
 // positions, the sort settings and the focused item. It knows nothing of Qt: the Qt view
-// (platform/qt) presents it and keeps its selection in step through ListViewObserver.
+// (ui/widgets) presents it and keeps its selection in step through ListViewObserver; other
+// windows that show the list (the size map) follow it as further observers.
 //
 // Built for very long lists: a key lookup is O(1), adding is amortised O(1), removing many
 // items is one pass, sorting is O(n log n).
@@ -68,10 +69,16 @@ class ListView {
   ListView(const ListView&) = delete;
   ListView& operator=(const ListView&) = delete;
 
-  // One observer at a time (the Qt model); nullptr detaches. Should the store go first, its
-  // destructor tells the observer through StoreDestroyed.
+  // The view's observer (the Qt model), one at a time; nullptr detaches. Should the store go
+  // first, its destructor tells the observer through StoreDestroyed.
   void SetObserver(ListViewObserver* observer) { observer_ = observer; }
   ListViewObserver* Observer() const { return observer_; }
+  // Further observers, told of every change after the view's observer (so they see the view
+  // already in step), each once however often added; StoreDestroyed reaches them too. An
+  // observer must be removed before it goes, and neither call may be made while observers are
+  // being told.
+  void AddObserver(ListViewObserver* observer);
+  void RemoveObserver(ListViewObserver* observer);
 
   int Count() const { return static_cast<int>(items_.size()); }
 
@@ -163,14 +170,23 @@ class ListView {
   // never sorted does, and is then walked as it is.
   bool MostlyInMemoryOrder(const std::vector<int>& indices) const;
   ListItem& At(int position);
-  // The observer to tell of a change: none inside BeginReset/EndReset.
-  ListViewObserver* Told() const { return resetDepth_ == 0 ? observer_ : nullptr; }
+  // Tells every observer, the view's first; Tell tells none inside BeginReset/EndReset.
+  template <typename Call>
+  void TellAlways(const Call& call) const {
+    if (observer_ != nullptr) call(*observer_);
+    for (ListViewObserver* follower : followers_) call(*follower);
+  }
+  template <typename Call>
+  void Tell(const Call& call) const {
+    if (resetDepth_ == 0) TellAlways(call);
+  }
   int SortedInsertPosition(const std::string& text) const;
 
   std::vector<std::unique_ptr<ListItem>> items_;
   // Keys point into the items' own key strings, which never move (each item is on the heap).
   std::unordered_map<std::string_view, ListItem*> byKey_;
   ListViewObserver* observer_ = nullptr;
+  std::vector<ListViewObserver*> followers_;
   int focused_ = 0;
   int resetDepth_ = 0;
   int selectedCount_ = 0;
