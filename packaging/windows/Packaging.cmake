@@ -45,6 +45,9 @@ set(CPACK_NSIS_DISPLAY_NAME Quillmo)
 set(CPACK_PACKAGE_EXECUTABLES Quillmo Quillmo)
 set(CPACK_NSIS_INSTALLED_ICON_NAME Quillmo.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer, like the program: Debian's nsis has the amd64 stubs, and a 64-bit Wine
+# prefix runs no 32-bit program without Debian's wine32.
+set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64.sh)
 # Each generator's own file name (the ZIP's is the default above).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackOptions.cmake.in
   ${CMAKE_BINARY_DIR}/QuillmoCPackOptions.cmake @ONLY)
