@@ -10,6 +10,8 @@
 #             close on Escape
 #   list      the folder given, on drive C:, is listed with its subtree: the list saved
 #             through ファイル → 一覧を保存 holds every folder with its size and path
+#   help      ヘルプ → ヘルプ opens readme.txt with the program the shell has for text files
+#   explore   the pop-up menu's フォルダを開く opens the Explorer on the folder
 #   options   OK in the options dialog writes quillmo.ini beside Quillmo.exe with the same
 #             bytes as the Linux program writes for the same keys
 #   end       ファイル → 終了 ends the program with status 0
@@ -143,6 +145,33 @@ else
       fail list "the saved list differs: header '$header', rows:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
     fi
   fi
+fi
+
+# ヘルプ → ヘルプ: the shell opens readme.txt by its file type. Wine's fresh prefix has no
+# program for .txt files (Windows has Notepad), so the type is given Wine's Notepad first.
+wine_run reg add 'HKCR\.txt' /ve /d txtfile /f </dev/null >/dev/null 2>&1
+activate "$main"
+keys alt+h
+keys h
+if wait_window '^readme\.txt - ' 20 >/dev/null; then
+  pass help "ヘルプ opens readme.txt beside Quillmo.exe (\"$(windows_named '^readme\.txt - ' | head -n1 | xargs xdotool getwindowname)\")"
+else
+  fail help "no window showing readme.txt"
+fi
+
+# The pop-up's フォルダを開く on the first entry: the Explorer on that folder. The first row
+# is clicked where the designed layout puts it.
+activate "$main"
+xdotool mousemove --window "$main" 40 160 click 1
+sleep 0.3
+xdotool mousemove --window "$main" 40 160 click 3
+sleep 0.5
+keys Down
+keys Return
+if wait_window "^$top\$" 20 >/dev/null; then
+  pass explore "フォルダを開く shows $top in the Explorer"
+else
+  fail explore "no Explorer window on $top"
 fi
 
 # ツール → オプション, then a click on OK. The dialog has no default button and opens with the
