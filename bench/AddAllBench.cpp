@@ -34,7 +34,7 @@
 #include "engine/Settings.h"
 #include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
-#include "platform/os/linux/SubtreeSizer.h"
+#include "platform/SubtreeSizer.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (threads > 0) platform::posix::SetSizeWorkerCount(threads);
+  if (threads > 0) platform::SetSizeWorkerCount(threads);
 
   std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
   engine::ListView list;

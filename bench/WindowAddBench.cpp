@@ -28,7 +28,7 @@
 
 #include "engine/FolderView.h"
 #include "engine/list/ListView.h"
-#include "platform/os/linux/SubtreeSizer.h"
+#include "platform/SubtreeSizer.h"
 #include "ui/Fonts.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgets/ListViewWidget.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
       width = parts[0].toInt();
       height = parts[1].toInt();
     } else if (args[i] == "--threads" && i + 1 < args.size()) {
-      platform::posix::SetSizeWorkerCount(args[++i].toInt());
+      platform::SetSizeWorkerCount(args[++i].toInt());
     } else if (dir.isEmpty() && !args[i].startsWith('-')) {
       dir = args[i];
     } else {

@@ -24,6 +24,9 @@ class YesPrompts : public engine::FolderPrompts {
                       const std::vector<engine::FolderFailure>& failures) override {
     reported += failures.size();
   }
+  void ReportSkipped(const std::vector<engine::FolderFailure>& skipped) override {
+    reported += skipped.size();
+  }
   std::size_t reported = 0;
 };
 

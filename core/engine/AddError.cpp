@@ -9,9 +9,10 @@ namespace engine {
 AddError::AddError(std::string subject, std::string reason, const std::string& message)
     : std::runtime_error(message), subject_(std::move(subject)), reason_(std::move(reason)) {}
 
-AddError AddError::FromFsError(const platform::FsError& error) {
-  return AddError(error.Path(), error.Reason(),
-                  messages::AddStoppedUnreadable(error.Path(), error.Reason()));
+AddError AddError::FromFsError(const platform::FsError& error, bool hint) {
+  std::string message = messages::AddStoppedUnreadable(error.Path(), error.Reason());
+  if (hint) message += messages::kGoOnUnreadableHint;
+  return AddError(error.Path(), error.Reason(), message);
 }
 
 AddError AddError::BadSetting(const std::string& key, const std::string& reason) {

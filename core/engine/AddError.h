@@ -17,7 +17,9 @@ namespace engine {
 class AddError : public std::runtime_error {
  public:
   // A folder that could not be read: Subject() is its path, Reason() the system's reason.
-  static AddError FromFsError(const platform::FsError& error);
+  // With hint, the message ends saying that the add could go on past such a folder (the
+  // option that does so is off).
+  static AddError FromFsError(const platform::FsError& error, bool hint = false);
   // A setting that cannot be used: Subject() is its key, Reason() says what is wrong with it.
   static AddError BadSetting(const std::string& key, const std::string& reason);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/FolderPrompts.h"
 
+#include <algorithm>
+
 #include "engine/Messages.h"
 #include "platform/FsError.h"
 
@@ -66,6 +68,16 @@ std::string FailureReportText(FailedOperation operation, const std::vector<Folde
   if (shown < listed) {
     text += "\n" + messages::MoreNotShown(listed - shown) + "\n";
   }
+  return text;
+}
+
+std::string SkippedReportText(const std::vector<FolderFailure>& skipped, std::size_t limit) {
+  std::string text = std::string(messages::kSkippedFolders) + "\n\n";
+  const std::size_t shown = std::min(limit, skipped.size());
+  for (std::size_t i = 0; i < shown; ++i) {
+    text += messages::SkippedFolderLine(skipped[i].path, skipped[i].reason) + "\n";
+  }
+  if (shown < skipped.size()) text += messages::SkippedMore(skipped.size() - shown) + "\n";
   return text;
 }
 

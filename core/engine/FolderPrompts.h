@@ -61,12 +61,25 @@ class FolderPrompts {
   // something to tell.
   virtual void ReportFailures(FailedOperation operation,
                               const std::vector<FolderFailure>& failures) = 0;
+
+  // Tells the user, in one message, the folders an add went on past (each the folder that
+  // could not be read, path and folder alike, with its reason). Called once at the end of
+  // that add, and only when it skipped something.
+  virtual void ReportSkipped(const std::vector<FolderFailure>& skipped) = 0;
 };
+
+// The folders an add skipped, at most this many in the report; the rest are counted.
+inline constexpr std::size_t kSkippedShown = 100;
 
 // The text of that message: a first line saying what could not be done, then each folder with
 // its reason; then the notices under a line of their own. At most `limit` items are listed;
 // the rest are counted in a closing line.
 std::string FailureReportText(FailedOperation operation, const std::vector<FolderFailure>& failures,
                               std::size_t limit = static_cast<std::size_t>(-1));
+
+// The text of that report: its first line, then one line for each folder with its reason (at
+// most limit), then the count of the others.
+std::string SkippedReportText(const std::vector<FolderFailure>& skipped,
+                              std::size_t limit = kSkippedShown);
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // Adding folders and drives to the list: the three modes and the walk.
 #include "engine/FolderView.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -11,20 +13,39 @@
 #include "engine/Messages.h"
 #include "platform/FsError.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/ShownText.h"
 
 namespace engine {
 
 namespace {
 
-// Runs one piece of an add, turning a file-system failure into the AddError that ends it.
-// A failure already turned (deeper in the walk, or from a setting) passes unchanged.
+// Runs one piece of an add, turning a file-system failure into the AddError that ends it
+// (with hint, saying that the add could go on past it). A failure already turned (deeper in
+// the walk, or from a setting) passes unchanged.
 template <typename Work>
-void EndOnFailure(Work&& work) {
+void EndOnFailure(bool hint, Work&& work) {
   try {
     work();
   } catch (const platform::FsError& error) {
-    throw AddError::FromFsError(error);
+    throw AddError::FromFsError(error, hint);
   }
+}
+
+// The tool tip of a size that is a lower bound: why, and the first few of what is missing.
+std::string AtLeastNote(const std::string& path, const std::vector<platform::FsError>& missed) {
+  constexpr std::size_t kNamed = 3;
+  const bool own = std::any_of(missed.begin(), missed.end(),
+                               [&](const platform::FsError& e) { return e.Path() == path; });
+  std::string note = own ? messages::kAtLeastOwnEntries : messages::kAtLeastBelow;
+  note += "\n";
+  note += messages::kAtLeastWhat;
+  const std::size_t named = std::min(kNamed, missed.size());
+  for (std::size_t i = 0; i < named; ++i) {
+    note += "\n" + messages::SkippedFolderLine(platform::ShownText(missed[i].Path()),
+                                               platform::ShownText(missed[i].Reason()));
+  }
+  if (named < missed.size()) note += "\n" + messages::SkippedMore(missed.size() - named);
+  return note;
 }
 
 }  // namespace
@@ -47,20 +68,56 @@ void FolderView::RaiseApplyListView() {
 void FolderView::StartAdd(const std::string& Path, const Settings& op,
                           const std::function<void(Chosen chosen)>& rest) {
   stopFlag_ = false;
+  goOn_ = GoesOnPastUnreadable(op);
+  skipped_.clear();
+  skippedPaths_.clear();
   platform::SizeCacheScope cache(fs_);
-  EndOnFailure([&] {
-    Chosen chosen;
-    if (fs_.DriveExists(Path)) {
-      AddDriveAt(Path, op);
-      chosen = Chosen::kDrive;
-    } else if (fs_.FolderExists(Path)) {
-      chosen =
-          AddFolderItem(fs_.GetFolder(Path), op) ? Chosen::kListedFolder : Chosen::kPassedFolder;
-    } else {
-      return;
-    }
-    rest(chosen);
-  });
+  // What was skipped is told also when something else ends the add after it.
+  auto report = [this] {
+    if (!skipped_.empty() && prompts_ != nullptr) prompts_->ReportSkipped(skipped_);
+  };
+  try {
+    // The chosen folder itself failing ends the add either way: there is nothing to go on
+    // with. The ending names the option only while it is off.
+    EndOnFailure(!goOn_, [&] {
+      Chosen chosen;
+      if (fs_.DriveExists(Path)) {
+        AddDriveAt(Path, op);
+        chosen = Chosen::kDrive;
+      } else if (fs_.FolderExists(Path)) {
+        chosen =
+            AddFolderItem(fs_.GetFolder(Path), op) ? Chosen::kListedFolder : Chosen::kPassedFolder;
+      } else {
+        return;
+      }
+      rest(chosen);
+    });
+  } catch (...) {
+    report();
+    throw;
+  }
+  report();
+}
+
+template <typename Work>
+bool FolderView::GoOnPast(Work&& work) {
+  if (!goOn_) {
+    work();
+    return true;
+  }
+  try {
+    work();
+    return true;
+  } catch (const platform::FsError& error) {
+    Skip(error);
+    return false;
+  }
+}
+
+void FolderView::Skip(const platform::FsError& error) {
+  if (skippedPaths_.insert(error.Path()).second) {
+    skipped_.push_back({error.Path(), error.Path(), error.Reason()});
+  }
 }
 
 void FolderView::AddOne(const std::string& Path, const Settings& op) {
@@ -74,7 +131,7 @@ void FolderView::AddSubFolder(const std::string& Path, const Settings& op) {
     if (chosen == Chosen::kPassedFolder) return;
     for (const platform::Folder& sub : fs_.GetFolder(Path).SubFolders()) {
       if (stopFlag_) return;
-      AddFolderItem(sub, op);
+      GoOnPast([&] { AddFolderItem(sub, op); });
     }
   });
 }
@@ -95,7 +152,7 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
     std::vector<platform::Folder> subFolders;
     std::size_t next = 0;
   };
-  EndOnFailure([&] {
+  EndOnFailure(!goOn_, [&] {
     std::vector<Level> levels;
     levels.push_back(Level{flr.SubFolders()});
     while (!levels.empty()) {
@@ -108,7 +165,11 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
       if (stopFlag_) return;
       // Each handle is visited once: taken out of its level rather than copied.
       const platform::Folder sub = std::move(level.subFolders[level.next++]);
-      if (AddFolderItem(sub, op)) levels.push_back(Level{sub.SubFolders()});
+      // Going on, a folder that cannot be read, or whose subfolders cannot be, is passed
+      // over with what lies below it; the walk goes on with its next sibling.
+      bool descend = false;
+      if (!GoOnPast([&] { descend = AddFolderItem(sub, op); }) || !descend) continue;
+      GoOnPast([&] { levels.push_back(Level{sub.SubFolders()}); });
     }
   });
 }
@@ -156,7 +217,11 @@ void FolderView::AddDriveItem(const platform::Drive& drive, const Settings& op) 
 }
 
 bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& op) {
-  double verdict = EvaluateFolder(folder, op);
+  // Going on, the size is what can be read, and what cannot is kept for the report (also when
+  // the folder is then not listed: the add could not read it).
+  std::vector<platform::FsError> missed;
+  double verdict = EvaluateFolder(folder, op, goOn_ ? &missed : nullptr);
+  for (const platform::FsError& error : missed) Skip(error);
   if (verdict == VerdictSkip) return true;
   if (verdict == VerdictPrune) return false;
 
@@ -166,9 +231,21 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
   // look tells what the entry is, for everything later done to it.
   const platform::FolderIdentity identity = fs_.ListedIdentityOf(path);
   if (!identity.known) {
-    throw platform::FsError(path, ENOENT, messages::kGoneBeforeListed);
+    platform::FsError gone(path, ENOENT, messages::kGoneBeforeListed);
+    if (!goOn_) throw gone;
+    // Going on, it is skipped, and the folders listed above it, whose sizes were summed with
+    // it, lose its bytes as after a deletion: they show what is still there.
+    Skip(gone);
+    LowerSizesAbove({{path, static_cast<std::uint64_t>(verdict)}});
+    return false;
   }
-  List().Add(path, folder.Name(), platform::FormatSize(verdict), path, identity);
+  std::string sizeText = platform::FormatSize(verdict);
+  std::string note;
+  if (!missed.empty()) {
+    sizeText.insert(0, platform::kAtLeastMark);
+    note = AtLeastNote(path, missed);
+  }
+  List().Add(path, folder.Name(), std::move(sizeText), path, identity, std::move(note));
   RaiseAdding(path);
   return true;
 }

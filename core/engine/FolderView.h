@@ -100,6 +100,11 @@ class FolderView {
   // and the attribute dialog does not open.
   void SetPrompts(FolderPrompts* prompts) { prompts_ = prompts; }
 
+  // The folders the last add went on past, each with why it could not be read (path and
+  // folder alike), in the order met; empty unless the settings of that add said to go on
+  // (SettingKeys::kGoOnUnreadable). With prompts set, the add reported them at its end.
+  const std::vector<FolderFailure>& Skipped() const { return skipped_; }
+
   // Raised after an entry and both its sub-items are in the list, with the entry's key.
   std::function<void(const std::string& Path)> Adding;
   // Raised after the list's content changed as a whole (clearing, removing, deleting).
@@ -122,9 +127,19 @@ class FolderView {
   void AddDriveAt(const std::string& path, const Settings& op);
   void AddDriveItem(const platform::Drive& drive, const Settings& op);
   bool AddFolderItem(const platform::Folder& folder, const Settings& op);
+  // Going on past what cannot be read (FolderView.cpp): a folder of the walk whose failure
+  // is kept for the report and passed over, rather than ending the add. Returns false when
+  // the folder was skipped so.
+  template <typename Work>
+  bool GoOnPast(Work&& work);
+  void Skip(const platform::FsError& error);
 
   // Admission filters (FolderViewFilters.cpp).
-  double EvaluateFolder(const platform::Folder& folder, const Settings& op) const;
+  // With missed, the size is what can be read (an add that goes on past unreadable folders)
+  // and missed receives what could not be read below the folder.
+  double EvaluateFolder(const platform::Folder& folder, const Settings& op,
+                        std::vector<platform::FsError>* missed = nullptr) const;
+  static bool GoesOnPastUnreadable(const Settings& op);
   bool IsExcludedFolder(const platform::Folder& folder, const Settings& op) const;
   bool HasFilteredAttribute(const platform::Folder& folder, const Settings& op) const;
   bool HasFilteredName(const platform::Folder& folder, const Settings& op) const;
@@ -151,6 +166,11 @@ class FolderView {
   const platform::FileSystem& fs_;
   engine::ListView* list_ = nullptr;
   bool stopFlag_ = false;
+  // Of the add that runs: whether it goes on past folders that cannot be read, and those it
+  // went on past (each path once).
+  bool goOn_ = false;
+  std::vector<FolderFailure> skipped_;
+  std::unordered_set<std::string> skippedPaths_;
 
   // The answers of one deletion, handed as a whole to its per-folder question. Written through
   // the write-only setters of the deletion; read by the engine only.

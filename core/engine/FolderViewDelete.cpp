@@ -165,7 +165,10 @@ void FolderView::LowerSizesAbove(const std::vector<LeftFolder>& left) {
     }
     const std::uint64_t size = platform::SizeTextValue(entry.subItem1).value_or(0);
     const std::uint64_t lower = std::min(found->second, size);
-    list.SetSubItem(p, 1, platform::GroupedSizeText(std::to_string(size - lower)).value_or("0"));
+    // A lower bound stays one: what could not be read is still not in it.
+    std::string lowered = std::to_string(size - lower);
+    if (platform::IsAtLeastSize(entry.subItem1)) lowered.insert(0, platform::kAtLeastMark);
+    list.SetSubItem(p, 1, platform::GroupedSizeText(lowered).value_or("0"));
   }
 }
 

@@ -135,14 +135,26 @@ double StrictNumber(std::string_view text) {
 
 }  // namespace
 
-double FolderView::EvaluateFolder(const platform::Folder& folder, const Settings& op) const {
+bool FolderView::GoesOnPastUnreadable(const Settings& op) {
+  // Off when the record is absent: a map made before the setting existed keeps its add.
+  const SettingValue* value = op.Find(SettingKeys::kGoOnUnreadable.name);
+  if (value == nullptr) return false;
+  std::optional<std::int64_t> number = WholeNumberOf(*value);
+  return number && *number == 1;
+}
+
+double FolderView::EvaluateFolder(const platform::Folder& folder, const Settings& op,
+                                  std::vector<platform::FsError>* missed) const {
   // Cheap tests first; the size, which reads the whole subtree, only when all others passed.
   if (folder.Name() == kSystemVolumeInformation) return VerdictPrune;
   if (IsExcludedFolder(folder, op)) return VerdictPrune;
   if (HasFilteredAttribute(folder, op)) return VerdictSkip;
   if (HasFilteredName(folder, op)) return VerdictSkip;
   if (IsListed(folder.Path())) return VerdictSkip;
-  return ApplySizeBounds(folder.Size(), op);
+  if (missed == nullptr) return ApplySizeBounds(folder.Size(), op);
+  platform::ReadableSize readable = fs_.ReadableSizeOf(folder);
+  *missed = std::move(readable.missed);
+  return ApplySizeBounds(readable.bytes, op);
 }
 
 bool FolderView::IsExcludedFolder(const platform::Folder& folder, const Settings& op) const {

@@ -161,6 +161,21 @@ int RunList(const ListRequest& request, const platform::FileSystem& fs, const Se
     err << "quillmo: " << message << '\n' << std::flush;
     status = kListFailed;
   };
+  // What an add went on past, after its rows: every folder, one line each, as a script
+  // reads the error stream whole.
+  auto tellSkipped = [&] {
+    if (view.Skipped().empty()) return;
+    if (progress) progress(std::string());
+    err << "quillmo: " << messages::kSkippedFolders << '\n';
+    for (const FolderFailure& skipped : view.Skipped()) {
+      err << "quillmo: "
+          << messages::SkippedFolderLine(platform::ShownText(skipped.path),
+                                         platform::ShownText(skipped.reason))
+          << '\n';
+    }
+    err << std::flush;
+    if (status == kListDone) status = kListSkipped;
+  };
   out << ListTextStart(form);
   for (const std::string& given : request.folders) {
     std::string path;
@@ -189,10 +204,15 @@ int RunList(const ListRequest& request, const platform::FileSystem& fs, const Se
           break;
       }
     } catch (const AddError& error) {
+      tellSkipped();
       fail(ShownMessage(error.what(), error.Subject()));
+      continue;
     } catch (const std::exception& error) {
+      tellSkipped();
       fail(std::string("フォルダの追加を中止しました: ") + error.what());
+      continue;
     }
+    tellSkipped();
   }
   if (progress) {
     fs.SetProgressHook({});

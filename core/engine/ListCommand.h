@@ -11,7 +11,10 @@
 // as each entry is listed: tab-separated (name, size in bytes, path; no header, LF), or with
 // --csv exactly as 一覧を保存 writes a .csv file (ListExport.h). A FOLDER that is no folder,
 // and a failure that ends an add, are told on the error stream in Japanese, naming the
-// folder and the reason; the other FOLDERs are still listed.
+// folder and the reason; the other FOLDERs are still listed. With the settings' going on past
+// unreadable folders, each folder an add skipped is told on the error stream after that
+// add, one line each, and a row whose size is a lower bound has the fourth field of
+// ListExport.h.
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -27,6 +30,10 @@ namespace engine {
 inline constexpr int kListDone = 0;
 inline constexpr int kListFailed = 1;  // a FOLDER not listed, an add ended, output not written
 inline constexpr int kListBadUsage = 2;
+// Everything asked for was listed, but the add went on past folders it could not read (the
+// setting SettingKeys::kGoOnUnreadable): they are told on the error stream, and the sizes
+// above them are lower bounds. kListFailed wins when both happened.
+inline constexpr int kListSkipped = 3;
 
 struct ListRequest {
   enum class Mode { kFolder, kSubFolders, kSubtree };
@@ -55,8 +62,8 @@ Settings NoFilterSettings();
 // loses those.
 std::string ListedPathOf(const std::string& given);
 
-// Runs the listing; returns the exit status (kListDone or kListFailed). progress, when
-// given, is told a short line now and then (folders read, entries listed) and, with an empty
+// Runs the listing; returns the exit status (kListDone, kListSkipped or kListFailed). progress,
+// when given, is told a short line now and then (folders read, entries listed) and, with an empty
 // text, that the listing has ended.
 int RunList(const ListRequest& request, const platform::FileSystem& fs, const Settings& op,
             std::ostream& out, std::ostream& err,

@@ -31,13 +31,17 @@ void AppendField(std::string& out, std::string_view field, char separator) {
 }
 
 void AppendRow(std::string& out, std::string_view name, std::string_view size,
-               std::string_view path, ListTextForm form) {
+               std::string_view path, ListTextForm form, bool lowerBound = false) {
   const char separator = Separator(form);
   AppendField(out, name, separator);
   out += separator;
   AppendField(out, size, separator);
   out += separator;
   AppendField(out, path, separator);
+  if (lowerBound) {
+    out += separator;
+    out += kLowerBoundField;
+  }
   out += LineEnd(form);
 }
 
@@ -108,7 +112,7 @@ std::string ListTextRow(const engine::ListItem& item, ListTextForm form) {
   std::string out;
   AppendRow(out, EscapedListField(item.text),
             size ? std::to_string(*size) : EscapedListField(item.subItem1),
-            EscapedListField(item.subItem2), form);
+            EscapedListField(item.subItem2), form, platform::IsAtLeastSize(item.subItem1));
   return out;
 }
 

@@ -6,8 +6,11 @@
 //
 // Each entry is one row of three fields, in the list's order: its name as the list shows it,
 // its size as a plain number of bytes (no grouping: a spreadsheet reads "1234567" as a
-// number, "1,234,567" inside quotes as text), and its path. Fields are quoted as RFC 4180
-// says: a field holding the separator, a double quote, a carriage return or a line feed is
+// number, "1,234,567" inside quotes as text), and its path. A size that is only a lower bound
+// (an add that went on past folders it could not read; the list marks it "≧") keeps its
+// plain number and its row a fourth field, kLowerBoundField, after the three the header
+// names: every other row, and a list without such sizes, is exactly as before. Fields are quoted as
+// RFC 4180 says: a field holding the separator, a double quote, a carriage return or a line feed is
 // put in double quotes, a double quote inside it doubled.
 //
 // The file's text is UTF-8. A name or path that is not valid UTF-8 (a Linux file name is any
@@ -39,6 +42,8 @@ std::string EscapedListField(std::string_view text);
 
 // The header line's fields.
 inline constexpr const char* kListHeader[3] = {"名前", "サイズ(バイト)", "場所"};
+// The fourth field of a row whose size is a lower bound: the list's own mark.
+inline constexpr std::string_view kLowerBoundField = "\xE2\x89\xA7";  // ≧
 
 // The text of the whole list, in its order.
 std::string ListText(const engine::ListView& list, ListTextForm form);

@@ -37,6 +37,28 @@ inline std::string AddStoppedUnreadable(const std::string& folder, const std::st
 inline std::string AddStoppedBadSetting(const std::string& key, const std::string& reason) {
   return "設定「" + key + "」が使えないため、フォルダの追加を中止しました。理由: " + reason;
 }
+// After AddStoppedUnreadable while the add does not go on past such folders.
+inline constexpr const char* kGoOnUnreadableHint =
+    "（オプションの「読めないフォルダは飛ばして続ける」をオンにすると、読めないフォルダを飛ばして"
+    "追加を続けます）";
+// The report at the end of an add that went on past folders it could not read: its first
+// line, each folder as a line of its own, the count of those not shown.
+inline constexpr const char* kSkippedFolders =
+    "次のフォルダ（またはその中の一部）は読み取れなかったため、飛ばして追加を続けました。";
+inline std::string SkippedFolderLine(const std::string& folder, const std::string& reason) {
+  return folder + "  （" + reason + "）";
+}
+inline std::string SkippedMore(std::size_t count) {
+  return "ほか " + std::to_string(count) + " 件";
+}
+// The tool tip of a size that is a lower bound: why, then what could not be read.
+inline constexpr const char* kAtLeastOwnEntries =
+    "このフォルダの中に読み取れない項目があるため、実際のサイズはこれ以上の可能性があります"
+    "（読み取れた分の合計です）。";
+inline constexpr const char* kAtLeastBelow =
+    "読めないフォルダがあるため、実際のサイズはこれ以上の可能性があります"
+    "（読み取れた分の合計です）。";
+inline constexpr const char* kAtLeastWhat = "読み取れなかったもの:";
 
 // Writing the list out (一覧を保存, quillmo --list).
 inline std::string ListNotSaved(const std::string& file, const std::string& reason) {

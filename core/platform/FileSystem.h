@@ -55,6 +55,15 @@ struct FsProgress {
 };
 using FsProgressHook = std::function<void(const FsProgress&)>;
 
+// What could be read of a folder's size: the bytes of the files that could be examined, and
+// what could not be read below it (each a folder that could not be opened, or a folder whose
+// own entries could not all be read: the folder itself among them), as the errors a fresh sum
+// would give for each. missed empty: bytes is the folder's whole size.
+struct ReadableSize {
+  double bytes = 0;
+  std::vector<FsError> missed;
+};
+
 // A drive: on Linux a mount point, on Windows a lettered drive. A light handle; every
 // property is read anew from the system when asked.
 class Drive {
@@ -145,6 +154,12 @@ class FileSystem {
   // it; by default, and for a handle without a node, by the handle's path.
   virtual double FolderSizeOf(const Folder& folder) const { return FolderSize(folder.Path()); }
   virtual std::vector<Folder> SubFoldersOf(const Folder& folder) const;
+  // The size of what can be read below the folder, for an add that goes on past unreadable
+  // folders: throws only when the folder itself cannot be read (opened and listed at all). A
+  // service that cannot tell what was missed answers as FolderSizeOf, failures thrown.
+  virtual ReadableSize ReadableSizeOf(const Folder& folder) const {
+    return {FolderSizeOf(folder), {}};
+  }
 
   // True when both paths name the same existing folder on disk (however spelled: a trailing
   // separator, "." and ".." components, a symbolic link to it). False when either is missing.

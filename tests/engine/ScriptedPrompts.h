@@ -43,6 +43,7 @@ class ScriptedPrompts : public engine::FolderPrompts {
   int attributeDialogs = 0;
   std::vector<engine::FailedOperation> reportedOperations;
   std::vector<std::vector<engine::FolderFailure>> reports;
+  std::vector<std::vector<engine::FolderFailure>> skippedReports;  // one per add that skipped
 
   void ShowDeleteConfirmation(engine::FolderView& engine) override {
     confirmCounts.push_back(engine.SelectItemCount());
@@ -100,6 +101,10 @@ class ScriptedPrompts : public engine::FolderPrompts {
                       const std::vector<engine::FolderFailure>& failures) override {
     reportedOperations.push_back(operation);
     reports.push_back(failures);
+  }
+
+  void ReportSkipped(const std::vector<engine::FolderFailure>& skipped) override {
+    skippedReports.push_back(skipped);
   }
 };
 

@@ -272,7 +272,7 @@ TEST_F(SettingsStore, RegistryFilesOneControlPerRowAndRefusesAMissingOrMismatche
 // A setting added to the table is one more control, written after the others with its
 // first-run value, loaded into its control, and its default when a file is unusable.
 TEST_F(SettingsStore, ARowAddedToTheTableIsRegisteredWrittenAndLoaded) {
-  const engine::SettingKey added{"flr_empty", engine::SettingKey::Kind::kCheck, 1};
+  const engine::SettingKey added{"flr_sample", engine::SettingKey::Kind::kCheck, 1};
   std::vector<engine::SettingKey> keys(engine::SettingKeys::kAll.begin(),
                                        engine::SettingKeys::kAll.end());
   keys.push_back(added);
@@ -285,18 +285,18 @@ TEST_F(SettingsStore, ARowAddedToTheTableIsRegisteredWrittenAndLoaded) {
       keys);
 
   wider.LoadSettings();
-  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_empty\",1\r\n");
+  EXPECT_EQ(ReadBytes(path), kDefaultFile + "\"flr_sample\",1\r\n");
   EXPECT_EQ(addedBox.value, 1);
-  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+  EXPECT_EQ(Shown(wider.Settings(), "flr_sample"), "1");
 
   addedBox.value = 0;
   wider.SaveSettings();
-  EXPECT_EQ(ReadBytes(path), settings_test::FileWith() + "\"flr_empty\",0\r\n");
+  EXPECT_EQ(ReadBytes(path), settings_test::FileWith() + "\"flr_sample\",0\r\n");
 
   WriteBytes(path, "garbage");
   wider.LoadSettings();
   EXPECT_EQ(addedBox.value, 1);
-  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+  EXPECT_EQ(Shown(wider.Settings(), "flr_sample"), "1");
   EXPECT_EQ(failures.size(), 1u);
 }
 
@@ -304,7 +304,7 @@ TEST_F(SettingsStore, ARowAddedToTheTableIsRegisteredWrittenAndLoaded) {
 // the map and the control take its first-run value, and its record follows the designed ones
 // from the first save on.
 TEST_F(SettingsStore, ARowAddedBeyondTheDesignLeavesTheFirstRunFileAsDesigned) {
-  engine::SettingKey added{"flr_empty", engine::SettingKey::Kind::kCheck, 1};
+  engine::SettingKey added{"flr_sample", engine::SettingKey::Kind::kCheck, 1};
   added.inFirstRunFile = false;
   std::vector<engine::SettingKey> keys(engine::SettingKeys::kAll.begin(),
                                        engine::SettingKeys::kAll.end());
@@ -319,11 +319,11 @@ TEST_F(SettingsStore, ARowAddedBeyondTheDesignLeavesTheFirstRunFileAsDesigned) {
 
   wider.LoadSettings();
   EXPECT_EQ(ReadBytes(path), kDefaultFile);
-  EXPECT_EQ(Shown(wider.Settings(), "flr_empty"), "1");
+  EXPECT_EQ(Shown(wider.Settings(), "flr_sample"), "1");
   EXPECT_EQ(addedBox.value, 1);
 
   wider.SaveSettings();
-  EXPECT_EQ(ReadBytes(path), settings_test::FileWith() + "\"flr_empty\",1\r\n");
+  EXPECT_EQ(ReadBytes(path), settings_test::FileWith() + "\"flr_sample\",1\r\n");
   EXPECT_TRUE(failures.empty());
 }
 

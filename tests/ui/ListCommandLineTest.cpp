@@ -17,12 +17,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/ListCommand.h"
 #include "engine/ListExport.h"
+#include "engine/Messages.h"
 #include "engine/SettingKeys.h"
 #include "engine/list/ListView.h"
 #include "fixtures/ModalAnswer.h"
 #include "fixtures/TempTree.h"
 #include "gtest/gtest.h"
+#include "platform/text/Reasons.h"
 #include "settings/SettingsTestSupport.h"
 #include "ui/CommandLine.h"
 #include "ui/main/frmMain.h"
@@ -59,13 +62,23 @@ class ListCommandLine : public ::testing::Test {
   }
 
   // No display of any kind, no platform chosen: Qt would end the program if it tried one.
-  ProgramRun RunProgram(const QStringList& arguments) const {
+  // With obeyPermissions, run without root's permission override (DESIGN.md "Testing as
+  // root"): setpriv drops it from the bounding set, so the program cannot get it back.
+  ProgramRun RunProgram(const QStringList& arguments, bool obeyPermissions = false) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
       environment.remove(QString::fromLatin1(name));
     QProcess quillmo;
     quillmo.setProcessEnvironment(environment);
-    quillmo.start(program, arguments);
+    if (obeyPermissions) {
+      quillmo.start(QStringLiteral("setpriv"),
+                    QStringList{QStringLiteral("--bounding-set=-dac_override,-dac_read_search,"
+                                               "-fowner"),
+                                program} +
+                        arguments);
+    } else {
+      quillmo.start(program, arguments);
+    }
     ProgramRun run;
     if (!quillmo.waitForFinished(30000)) return run;
     if (quillmo.exitStatus() == QProcess::NormalExit) run.exitCode = quillmo.exitCode();
@@ -185,6 +198,37 @@ TEST_F(ListCommandLine, ExitStatusesAndMessages) {
                         QString::fromStdString(root)})
                 .exitCode,
             0);
+}
+
+// skip_unreadable: on, a folder of mode 000 is told on standard error after the rows, the size
+// above it is written with the lower bound's field, status 3; off, the add ends, status 1,
+// and the message names the option.
+TEST_F(ListCommandLine, FollowsTheSettingToGoOnPastUnreadableFolders) {
+  const std::string locked = tree.Dir("tree/zlocked");
+  tree.File("tree/zlocked/m", 8);
+  tree.Chmod("tree/zlocked", 0);
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    std::ofstream(ini, std::ios::binary | std::ios::trunc)
+        << settings_test::FileWith({{engine::SettingKeys::kFlrHidden, 1},
+                                    {engine::SettingKeys::kNoName, "skip"},
+                                    {engine::SettingKeys::kGoOnUnreadable, on ? 1 : 0}});
+    const ProgramRun run =
+        RunProgram({QStringLiteral("--list"), QString::fromStdString(root)}, true);
+    if (on) {
+      EXPECT_EQ(run.exitCode, engine::kListSkipped) << run.err;
+      EXPECT_EQ(run.err, std::string("quillmo: ") + engine::messages::kSkippedFolders +
+                             "\nquillmo: " + locked + "  （" + platform::reasons::kAccessDenied +
+                             "）\n");
+      EXPECT_NE(run.out.find("\t" + root + "\t≧\n"), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("\t" + tree.Path("tree/a") + "\n"), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.exitCode, engine::kListFailed);
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err.find(locked), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(engine::messages::kGoOnUnreadableHint), std::string::npos) << run.err;
+    }
+  }
 }
 
 // Standard error on a terminal (a pseudo-terminal Python opens) shows the progress line,

@@ -65,4 +65,19 @@ void DialogPrompts::ReportFailures(engine::FailedOperation operation,
   box.exec();
 }
 
+void DialogPrompts::ReportSkipped(const std::vector<engine::FolderFailure>& skipped) {
+  if (skipped.empty()) return;
+  // Each folder as shown and isolated, as in the failure report: a name cannot fake a line.
+  std::vector<engine::FolderFailure> shown = skipped;
+  for (engine::FolderFailure& folder : shown) {
+    folder.path = platform::IsolatedText(folder.path);
+    folder.folder = folder.path;
+    folder.reason = platform::ShownText(folder.reason);
+  }
+  QMessageBox box(QMessageBox::Warning, kMessageTitle, ui::ToQt(engine::SkippedReportText(shown)),
+                  QMessageBox::Ok, parent_);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
 }  // namespace ui

@@ -29,6 +29,7 @@ class DialogPrompts : public engine::FolderPrompts {
   void ShowAttributeDialog(engine::FolderView& engine) override;
   void ReportFailures(engine::FailedOperation operation,
                       const std::vector<engine::FolderFailure>& failures) override;
+  void ReportSkipped(const std::vector<engine::FolderFailure>& skipped) override;
 
   // The one per-folder question dialog; null until the first question.
   frmDelFolder* DelFolderDialog() const { return delFolder_; }

@@ -57,6 +57,13 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
       return static_cast<int>(columns_[column].alignment | Qt::AlignVCenter);
+    case Qt::ToolTipRole: {
+      // A size that is only a lower bound says why on its cell (the engine wrote the names in
+      // it as shown).
+      const engine::ListItem& item = store_->Item(index.row() + 1);
+      if (index.column() != 1 || item.sizeNote.empty()) return {};
+      return ToQt(item.sizeNote);
+    }
     default:
       return {};
   }

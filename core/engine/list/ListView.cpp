@@ -70,7 +70,8 @@ int ListView::Add(const std::string& key, const std::string& text) {
 }
 
 int ListView::Add(const std::string& key, std::string text, std::string subItem1,
-                  std::string subItem2, const platform::FolderIdentity& identity) {
+                  std::string subItem2, const platform::FolderIdentity& identity,
+                  std::string sizeNote) {
   if (byKey_.contains(key))
     throw std::invalid_argument("the list already has an item with the key \"" + key + "\"");
   auto item = std::make_unique<ListItem>();
@@ -83,6 +84,7 @@ int ListView::Add(const std::string& key, std::string text, std::string subItem1
   item->subItem1 = std::move(subItem1);
   item->subItem2 = std::move(subItem2);
   item->identity = identity;
+  item->sizeNote = std::move(sizeNote);
 
   if (Told() != nullptr) observer_->ItemsAboutToBeInserted(position, position);
   ListItem* raw = item.get();

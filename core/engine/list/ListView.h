@@ -27,6 +27,9 @@ struct ListItem {
   std::string subItem2;  // column 3
   bool selected = false;
   platform::FolderIdentity identity;  // what the folder was when listed; unknown for a bare Add
+  // Why the size (subItem1, then marked platform::kAtLeastMark) is only a lower bound, for the
+  // size cell's tool tip; empty when the size is whole.
+  std::string sizeNote;
 };
 
 // The list's columns, counted from 0 as the view counts them; every reader of a column's text
@@ -83,7 +86,7 @@ class ListView {
   // As Add followed by setting both sub-items, told to the observer as one insertion: the
   // item's place is the one Add gives it (under a sub-item sort key, as the empty text).
   int Add(const std::string& key, std::string text, std::string subItem1, std::string subItem2,
-          const platform::FolderIdentity& identity = {});
+          const platform::FolderIdentity& identity = {}, std::string sizeNote = {});
   void SetText(int position, const std::string& text);
   // index 1 or 2
   void SetSubItem(int position, int index, const std::string& text);

@@ -80,7 +80,26 @@ std::string CountText(double count) {
   return count < 0 && digits != "0" ? "-" + digits : digits;
 }
 
-std::optional<std::uint64_t> SizeTextValue(std::string_view text) {
+namespace {
+
+// The size text without its lower bound's mark, and whether it had one.
+std::string_view Unmarked(std::string_view text, bool& marked) {
+  marked = true;
+  if (text.starts_with(kAtLeastMark)) return text.substr(kAtLeastMark.size());
+  if (text.ends_with(kAtLeastMark)) return text.substr(0, text.size() - kAtLeastMark.size());
+  marked = false;
+  return text;
+}
+
+}  // namespace
+
+bool IsAtLeastSize(std::string_view sizeText) {
+  return sizeText.starts_with(kAtLeastMark) || sizeText.ends_with(kAtLeastMark);
+}
+
+std::optional<std::uint64_t> SizeTextValue(std::string_view marked) {
+  bool mark = false;
+  const std::string_view text = Unmarked(marked, mark);
   const char separator = GroupingSeparator();
   std::uint64_t value = 0;
   bool digits = false;
@@ -99,18 +118,23 @@ std::optional<std::uint64_t> SizeTextValue(std::string_view text) {
 }
 
 std::optional<std::string> PaddedSizeText(std::string_view sizeText) {
-  std::optional<std::string> digits = SignificantDigits(sizeText, GroupingSeparator());
-  if (!digits || digits->size() >= kPaddedSizeDigits) return digits;
-  std::string padded(kPaddedSizeDigits, '0');
-  padded.replace(kPaddedSizeDigits - digits->size(), digits->size(), *digits);
+  bool marked = false;
+  std::optional<std::string> digits =
+      SignificantDigits(Unmarked(sizeText, marked), GroupingSeparator());
+  if (!digits) return digits;
+  std::string padded = std::move(*digits);
+  if (padded.size() < kPaddedSizeDigits) padded.insert(0, kPaddedSizeDigits - padded.size(), '0');
+  if (marked) padded += kAtLeastMark;
   return padded;
 }
 
 std::optional<std::string> GroupedSizeText(std::string_view sizeText) {
   const char separator = GroupingSeparator();
-  std::optional<std::string> digits = SignificantDigits(sizeText, separator);
+  bool marked = false;
+  std::optional<std::string> digits = SignificantDigits(Unmarked(sizeText, marked), separator);
   if (!digits) return std::nullopt;
-  return GroupedDigits(*digits, separator);
+  std::string grouped = GroupedDigits(*digits, separator);
+  return marked ? std::string(kAtLeastMark) + grouped : grouped;
 }
 
 }  // namespace platform

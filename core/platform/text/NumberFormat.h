@@ -12,9 +12,17 @@ namespace platform {
 // (1,234,567; 0 as "0"). Values are rounded to whole numbers; negatives in parentheses.
 std::string FormatSize(double bytes);
 
+// The mark before a size that is a lower bound ("≧1,234": at least that much; what could not
+// be read below the folder is not in it). The size texts below keep it where they find it:
+// before the grouped number, after the padded one (so padded texts still compare as their
+// numbers, a marked size after an equal unmarked one).
+inline constexpr std::string_view kAtLeastMark = "\xE2\x89\xA7";  // U+2267
+// Whether the size text carries the mark, at either end.
+bool IsAtLeastSize(std::string_view sizeText);
+
 // The number a size text stands for, grouped (1,234,567) or padded (00000000000001234567):
-// its digits, grouping separators passed over. Nothing for a text that holds anything else,
-// or a number beyond 64 bits.
+// its digits, grouping separators and the lower bound's mark passed over. Nothing for a text that
+// holds anything else, or a number beyond 64 bits.
 std::optional<std::uint64_t> SizeTextValue(std::string_view text);
 
 // Digits of the padded form: the longest 64-bit number has 20.

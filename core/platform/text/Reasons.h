@@ -77,8 +77,6 @@ inline constexpr const char* kLinkLeadsElsewhere =
 inline constexpr const char* kStillThereAfterRemoval =
     "システムは削除したと答えましたが、フォルダまたはファイルはまだ残っています "
     "(ほかのプログラムが開いたままにしている可能性があります)。";
-inline constexpr const char* kTooDeepToDelete =
-    "フォルダの階層が深すぎるため、これより下は削除しませんでした。";
 
 // The trash.
 inline constexpr const char* kDriveNotTrashed =

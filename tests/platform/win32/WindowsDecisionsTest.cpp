@@ -5,15 +5,18 @@
 // lexically, roots in every prefixed form, names the shell would rewrite, the identity's
 // source, the deletion's fallbacks, which reparse tags are links, what the Recycle Bin is not
 // offered, the shell's DE_* codes, the attribute word written and the report of a partial
-// change, and names with unpaired surrogates.
+// change, names with unpaired surrogates, and the forced deletion's window of open handles.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/os/win32/HandleWindow.h"
 #include "platform/os/win32/ListedIdentity.h"
 #include "platform/os/win32/RecycleBinWin32.h"
 #include "platform/os/win32/WideText.h"
@@ -211,6 +214,67 @@ TEST(WindowsDecisions, TheSystemShowsNoErrorBoxOfItsOwn) {
   const auto fs = platform::CreateFileSystem();
   EXPECT_EQ(GetErrorMode() & (SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX),
             static_cast<UINT>(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX));
+}
+
+}  // namespace
+
+namespace {
+
+// The forced deletion's descent, played on the handle window's rules alone (the chains that
+// Wine cannot delete, and deeper ones than any test makes): down a chain one level at a time,
+// then back up, each level needed again on the way up (to list what is left in it and to
+// remove it). Counts the handles open at once and the levels opened again.
+struct Descent {
+  std::size_t mostOpen = 0;
+  std::size_t reopened = 0;
+  bool reachedFromAnOpenLevel = true;
+};
+
+Descent PlayChain(std::size_t depth) {
+  std::vector<bool> open;
+  std::size_t openNow = 0;
+  Descent played;
+  for (std::size_t level = 0; level <= depth; ++level) {
+    open.push_back(true);
+    ++openNow;
+    const std::size_t letGo = LevelLetGoAfterPush(level);
+    if (letGo != level && open[letGo]) {
+      open[letGo] = false;
+      --openNow;
+    }
+    played.mostOpen = std::max(played.mostOpen, openNow);
+  }
+  for (std::size_t level = depth + 1; level-- > 0;) {
+    if (!open[level]) {
+      std::size_t from = level;
+      while (from > ReopenFromLevel(level) && !open[from]) --from;
+      if (!open[from]) played.reachedFromAnOpenLevel = false;
+      for (std::size_t i = from + 1; i <= level; ++i) {
+        if (!open[i]) {
+          open[i] = true;
+          ++openNow;
+          ++played.reopened;
+        }
+      }
+      played.mostOpen = std::max(played.mostOpen, openNow);
+    }
+    if (open[level]) --openNow;
+    open.pop_back();
+  }
+  return played;
+}
+
+TEST(WindowsDecisions, TheDescentHoldsAWindowOfHandlesAndOpensEachLevelAgainAtMostOnce) {
+  for (std::size_t depth : {std::size_t{10}, kHandleWindow, std::size_t{2000}, std::size_t{20000},
+                            std::size_t{1000000}}) {
+    SCOPED_TRACE(depth);
+    const Descent played = PlayChain(depth);
+    EXPECT_LE(played.mostOpen, kHandleWindow + depth / kHandleWindow + 1);
+    EXPECT_LE(played.reopened, depth);  // linear: no level is reached from the top again
+    EXPECT_TRUE(played.reachedFromAnOpenLevel);
+  }
+  EXPECT_EQ(PlayChain(10).reopened, 0u);  // within the window nothing is let go
+  EXPECT_LE(PlayChain(20000).mostOpen, std::size_t{1044});
 }
 
 }  // namespace

@@ -163,7 +163,9 @@ void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) con
 
 double PosixFileSystem::FolderSize(const std::string& folderPath) const {
   if (sizeCache_.Active())
-    return sizeCache_.FolderSize(folderPath, [&] { return OpenFolder(folderPath); });
+    return sizeCache_.FolderSize(folderPath, [&] {
+      return std::make_unique<LinuxDirectoryLister>(OpenFolder(folderPath), TidyPath(folderPath));
+    });
   UniqueFd fd = OpenFolder(folderPath);
   return static_cast<double>(SumTreeSize(fd.Get(), TidyPath(folderPath)));
 }
@@ -210,6 +212,15 @@ double PosixFileSystem::FolderSizeOf(const Folder& folder) const {
   if (const SizedFolder* node = sizeCache_.NodeOf(folder))
     return sizeCache_.SizeOf(*node, folder.Path());
   return FolderSize(folder.Path());
+}
+
+ReadableSize PosixFileSystem::ReadableSizeOf(const Folder& folder) const {
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder))
+    return sizeCache_.ReadableSizeOf(*node, folder.Path());
+  const std::string& path = folder.Path();
+  return sizeCache_.ReadableFolderSize(path, [&] {
+    return std::make_unique<LinuxDirectoryLister>(OpenFolder(path), TidyPath(path));
+  });
 }
 
 std::vector<Folder> PosixFileSystem::SubFoldersOf(const Folder& folder) const {

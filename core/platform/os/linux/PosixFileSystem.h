@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/SizeCache.h"
+#include "platform/os/linux/LinuxDirectoryLister.h"
 #include "platform/os/linux/MountTableWatch.h"
-#include "platform/os/linux/SizeCache.h"
 
 namespace platform::posix {
 
@@ -53,6 +54,7 @@ class PosixFileSystem : public FileSystem {
   // A handle from a listing answered within an add operation points at its node in the
   // summed tree: its size and subfolders are read there, with no path looked up.
   double FolderSizeOf(const Folder& folder) const override;
+  ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
@@ -63,7 +65,8 @@ class PosixFileSystem : public FileSystem {
                                     const FolderIdentity& listed) const override;
 
   // Within one add operation each directory is read once: sizes and subfolders come from the
-  // subtree summed for the first size asked for (SizeCache). Deleting or changing attributes
+  // subtree summed for the first size asked for (the core's SizeCache, listing through
+  // LinuxDirectoryLister). Deleting or changing attributes
   // through the service drops what was kept.
   void BeginSizeCache() const override { sizeCache_.Begin(); }
   void EndSizeCache() const override { sizeCache_.End(); }
@@ -74,7 +77,7 @@ class PosixFileSystem : public FileSystem {
  private:
   const Sources sources_;
   MountTableWatch mounts_{sources_.mountInfo};
-  mutable SizeCache sizeCache_;
+  mutable SizeCache sizeCache_{PosixSizePaths()};
 };
 
 }  // namespace platform::posix

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SaturatingSum.h"
 #include "platform/os/linux/DirectoryReader.h"
 #include "platform/os/linux/FileIdentity.h"
 #include "platform/os/posix/DirectoryStack.h"
 #include "platform/os/posix/PathText.h"
-#include "platform/os/posix/SaturatingSum.h"
 #include "platform/os/posix/SystemError.h"
 #include "platform/os/posix/UniqueFd.h"
 

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/text/Utf8Sequence.h"
 
@@ -57,13 +58,6 @@ RawConversion Convert(const char* to, const char* from, std::string_view in) {
   return result;
 }
 
-EncodingResult Failure(std::string_view bad, std::size_t offset) {
-  EncodingResult result;
-  result.badCharacter = std::string(bad);
-  result.badOffset = offset;
-  return result;
-}
-
 // The first character whose trip to CP932 and back does not give it again. iconv maps a few
 // characters to a near neighbour (¥ to 5C, which reads back as \): that is a replacement too.
 EncodingResult FirstUnfaithfulCharacter(std::string_view utf8) {
@@ -72,25 +66,23 @@ EncodingResult FirstUnfaithfulCharacter(std::string_view utf8) {
     std::string_view one = utf8.substr(pos, length);
     RawConversion there = Convert(kCp932, kUtf8, one);
     RawConversion back = there.ok ? Convert(kUtf8, kCp932, there.out) : RawConversion{};
-    if (!back.ok || back.out != one) return Failure(one, pos);
+    if (!back.ok || back.out != one) return EncodingFailure(one, pos);
     pos += length;
   }
-  return Failure({}, 0);  // not reached: the caller saw a difference
+  return EncodingFailure({}, 0);  // not reached: the caller saw a difference
 }
 
 }  // namespace
 
 EncodingResult Utf8ToCp932(std::string_view utf8) {
-  if (std::size_t bad = FirstMalformedUtf8(utf8); bad != std::string_view::npos) {
-    return Failure(MalformedUtf8At(utf8, bad), bad);
-  }
+  if (std::optional<EncodingResult> malformed = MalformedUtf8Failure(utf8)) return *malformed;
 
   RawConversion there = Convert(kCp932, kUtf8, utf8);
-  if (!there.opened) return Failure({}, 0);
+  if (!there.opened) return EncodingFailure({}, 0);
   if (!there.ok) {
     std::size_t length = there.stop < utf8.size() ? Utf8SequenceLength(utf8, there.stop) : 0;
     if (length == 0) length = utf8.size() - there.stop;
-    return Failure(utf8.substr(there.stop, length), there.stop);
+    return EncodingFailure(utf8.substr(there.stop, length), there.stop);
   }
 
   RawConversion back = Convert(kUtf8, kCp932, there.out);
@@ -104,7 +96,7 @@ EncodingResult Utf8ToCp932(std::string_view utf8) {
 
 EncodingResult Cp932ToUtf8(std::string_view cp932) {
   RawConversion conversion = Convert(kUtf8, kCp932, cp932);
-  if (!conversion.opened) return Failure({}, 0);
+  if (!conversion.opened) return EncodingFailure({}, 0);
   if (!conversion.ok) {
     std::size_t stop = conversion.stop;
     std::size_t length = 1;
@@ -114,7 +106,7 @@ EncodingResult Cp932ToUtf8(std::string_view cp932) {
                stop + 1 < cp932.size()) {
       length = 2;
     }
-    return Failure(cp932.substr(stop, length), stop);
+    return EncodingFailure(cp932.substr(stop, length), stop);
   }
   EncodingResult result;
   result.ok = true;

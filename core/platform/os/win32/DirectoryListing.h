@@ -15,6 +15,8 @@ struct ListedEntry {
   unsigned long attributes = 0;
   unsigned long reparseTag = 0;  // when attributes has FILE_ATTRIBUTE_REPARSE_POINT
   std::uint64_t size = 0;
+  // The 64-bit file ID the listing gives, where it gives one (ListOpenDirectory); 0 unknown.
+  std::uint64_t fileId = 0;
 
   bool IsDirectory() const;
   // A junction, a symbolic link, a mount point, a WSL link: a name that stands for something

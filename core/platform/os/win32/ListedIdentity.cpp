@@ -42,6 +42,12 @@ EntryHandle EntryHandle::Adopt(void* handle) {
   return entry;
 }
 
+EntryHandle EntryHandle::Refused(unsigned long error) {
+  EntryHandle entry;
+  entry.error_ = error;
+  return entry;
+}
+
 EntryHandle::EntryHandle(EntryHandle&& other) noexcept
     : handle_(other.handle_), error_(other.error_) {
   other.handle_ = nullptr;

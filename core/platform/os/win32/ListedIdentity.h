@@ -31,6 +31,8 @@ class EntryHandle {
 
   // Takes over a handle opened elsewhere.
   static EntryHandle Adopt(void* handle);
+  // No handle: the system refused the open with `error`.
+  static EntryHandle Refused(unsigned long error);
 
   bool Valid() const { return handle_ != nullptr; }
   unsigned long Error() const { return error_; }

@@ -21,13 +21,6 @@ namespace {
 
 constexpr UINT kCp932 = 932;
 
-EncodingResult Failure(std::string_view bad, std::size_t offset) {
-  EncodingResult result;
-  result.badCharacter = std::string(bad);
-  result.badOffset = offset;
-  return result;
-}
-
 // The code page 932 bytes of the UTF-16 text, or nothing when any character is not exactly
 // representable.
 std::optional<std::string> EncodeExactly(std::wstring_view wide) {
@@ -75,9 +68,7 @@ std::optional<std::string> EncodeFaithfully(std::string_view utf8) {
 }  // namespace
 
 EncodingResult Utf8ToCp932(std::string_view utf8) {
-  if (std::size_t bad = FirstMalformedUtf8(utf8); bad != std::string_view::npos) {
-    return Failure(MalformedUtf8At(utf8, bad), bad);
-  }
+  if (std::optional<EncodingResult> malformed = MalformedUtf8Failure(utf8)) return *malformed;
   if (std::optional<std::string> bytes = EncodeFaithfully(utf8)) {
     EncodingResult result;
     result.ok = true;
@@ -87,10 +78,11 @@ EncodingResult Utf8ToCp932(std::string_view utf8) {
   // Find the first character that did not make it, one at a time.
   for (std::size_t pos = 0; pos < utf8.size();) {
     std::size_t length = Utf8SequenceLength(utf8, pos);
-    if (!EncodeFaithfully(utf8.substr(pos, length))) return Failure(utf8.substr(pos, length), pos);
+    if (!EncodeFaithfully(utf8.substr(pos, length)))
+      return EncodingFailure(utf8.substr(pos, length), pos);
     pos += length;
   }
-  return Failure({}, 0);  // the system has no faithful converter for the text as a whole
+  return EncodingFailure({}, 0);  // the system has no faithful converter for the text as a whole
 }
 
 EncodingResult Cp932ToUtf8(std::string_view cp932) {
@@ -104,11 +96,11 @@ EncodingResult Cp932ToUtf8(std::string_view cp932) {
     const bool lead = IsCp932LeadByte(static_cast<unsigned char>(cp932[pos]));
     std::size_t length = lead && pos + 1 < cp932.size() ? 2 : 1;
     std::string_view one = cp932.substr(pos, length);
-    if (lead && pos + 1 >= cp932.size()) return Failure(one, pos);  // cut off at the end
-    if (!DecodeStrictly(one)) return Failure(one, pos);
+    if (lead && pos + 1 >= cp932.size()) return EncodingFailure(one, pos);  // cut off at the end
+    if (!DecodeStrictly(one)) return EncodingFailure(one, pos);
     pos += length;
   }
-  return Failure({}, 0);
+  return EncodingFailure({}, 0);
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/os/win32/WideText.h"
 
+#include "platform/text/Utf8Sequence.h"
+
 namespace platform::win32 {
 
 namespace {
@@ -31,31 +33,12 @@ bool IsLow(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 std::wstring Widen(std::string_view utf8) {
   std::wstring wide;
   wide.reserve(utf8.size());
-  std::size_t i = 0;
-  const std::size_t n = utf8.size();
-  while (i < n) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                         : lead >= 0xE0                 ? 3
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                        : 0;
-    char32_t c = length == 1   ? lead
-                 : length == 2 ? lead & 0x1F
-                 : length == 3 ? lead & 0x0F
-                               : lead & 0x07;
-    bool valid = length != 0 && i + length <= n;
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms and values past U+10FFFF are malformed; a lone surrogate is the WTF-8
-    // spelling of a name's unpaired code unit. A pair spelled as two such triples (which
-    // Narrow never writes) reads as the pair it is.
-    if (valid && ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF))))
-      valid = false;
-    if (!valid) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    // A lone surrogate is the WTF-8 spelling of a name's unpaired code unit. A pair spelled as
+    // two such triples (which Narrow never writes) reads as the pair it is.
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(utf8, i, c, /*surrogatesAllowed=*/true);
+    if (length == 0) {
       wide += L'\uFFFD';
       ++i;
       continue;

@@ -246,21 +246,34 @@ std::string AttributeChangeShortfall(int before, int mask, int after) {
 double Win32FileSystem::FolderSize(const std::string& folderPath) const {
   const std::string tidy = TidyPath(folderPath);
   FolderAttributes(tidy);
-  if (sizeCache_.Active()) return sizeCache_.FolderSize(tidy, ExtendedPath(tidy));
-  return FolderSizeCache::SumOnce(tidy, ExtendedPath(tidy));
+  return sizeCache_.FolderSize(
+      tidy, [&] { return std::make_unique<Win32DirectoryLister>(ExtendedPath(tidy)); });
 }
 
 double Win32FileSystem::FolderSizeOf(const Folder& folder) const {
   const SizedFolder* node = sizeCache_.NodeOf(folder);
   if (node == nullptr) return FolderSize(folder.Path());
   FolderAttributes(folder.Path());  // it is still a folder, as FolderSize asks
-  return sizeCache_.SizeOf(*node);
+  return sizeCache_.SizeOf(*node, folder.Path());
+}
+
+ReadableSize Win32FileSystem::ReadableSizeOf(const Folder& folder) const {
+  const std::string tidy = TidyPath(folder.Path());
+  FolderAttributes(tidy);  // it is still a folder, as FolderSize asks
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder))
+    return sizeCache_.ReadableSizeOf(*node, folder.Path());
+  return sizeCache_.ReadableFolderSize(
+      tidy, [&] { return std::make_unique<Win32DirectoryLister>(ExtendedPath(tidy)); });
 }
 
 std::vector<Folder> Win32FileSystem::SubFoldersOf(const Folder& folder) const {
-  const SizedFolder* node = sizeCache_.NodeOf(folder);
-  const std::string tidy = node != nullptr ? folder.Path() : TidyPath(folder.Path());
-  if (auto known = sizeCache_.SubFoldersOf(*this, node, tidy)) return std::move(*known);
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder)) {
+    if (auto known = sizeCache_.SubFoldersOf(*this, *node, folder.Path())) return std::move(*known);
+  } else if (sizeCache_.Active()) {
+    // The top of an add: found by its path once; its subfolders then carry their nodes.
+    if (auto known = sizeCache_.SubFoldersOf(*this, TidyPath(folder.Path())))
+      return std::move(*known);
+  }
   return FileSystem::SubFoldersOf(folder);
 }
 

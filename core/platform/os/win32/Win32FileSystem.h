@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/os/win32/FolderSizeCache.h"
+#include "platform/SizeCache.h"
 #include "platform/os/win32/ListedIdentity.h"
+#include "platform/os/win32/Win32DirectoryLister.h"
 
 namespace platform::win32 {
 
@@ -49,6 +50,7 @@ class Win32FileSystem : public FileSystem {
   // A handle from a listing answered within an add operation points at its node in the
   // summed tree: its size and subfolders are read there, with no path looked up.
   double FolderSizeOf(const Folder& folder) const override;
+  ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
   // By the identity a list entry keeps (the volume and the 128-bit file ID), of the folders
   // the paths lead to.
@@ -67,11 +69,14 @@ class Win32FileSystem : public FileSystem {
   // The forced deletion of a checked folder, starting from its open handle.
   std::vector<FsError> DeleteListedTree(const std::string& tidy, EntryHandle top) const;
 
+  // Within one add operation each directory is read once: sizes and subfolders come from the
+  // subtree summed for the first size asked for (the core's SizeCache, listing through
+  // Win32DirectoryLister).
   void BeginSizeCache() const override { sizeCache_.Begin(); }
   void EndSizeCache() const override { sizeCache_.End(); }
 
  private:
-  mutable FolderSizeCache sizeCache_;
+  mutable SizeCache sizeCache_{WindowsSizePaths()};
 };
 
 // Forced deletion of the folder (tidied path) and everything below it; see DeleteFolder. With

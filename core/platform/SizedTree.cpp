@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/posix/SizedTree.h"
+#include "platform/SizedTree.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
@@ -32,4 +32,4 @@ std::size_t SizedTree::FolderCount() const {
   return count;
 }
 
-}  // namespace platform::posix
+}  // namespace platform

@@ -2,12 +2,13 @@
 #pragma once
 // Byte counts of a folder's subtree are summed in 64 bits: sparse files can claim nearly 2^63
 // bytes each, so a sum stops at the largest 64-bit value instead of wrapping round to a small,
-// plainly wrong size. Used by every size sum of the POSIX file-system service.
+// plainly wrong size. Used by every size sum: the core's post-order sizer and the one-thread sum of
+// the POSIX service.
 #include <atomic>
 #include <cstdint>
 #include <limits>
 
-namespace platform::posix {
+namespace platform {
 
 inline constexpr std::uint64_t kSaturatedSize = std::numeric_limits<std::uint64_t>::max();
 
@@ -23,4 +24,4 @@ inline void SaturatingAdd(std::atomic<std::uint64_t>& total, std::uint64_t bytes
   }
 }
 
-}  // namespace platform::posix
+}  // namespace platform

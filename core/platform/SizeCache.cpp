@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/linux/SizeCache.h"
+#include "platform/SizeCache.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/os/linux/SubtreeSizer.h"
-#include "platform/os/posix/PathText.h"
-#include "platform/os/posix/SystemError.h"
+#include "platform/SubtreeSizer.h"
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -19,15 +17,6 @@ const SizedFolder* ChildNamed(const SizedFolder& folder, std::string_view name) 
       children.begin(), children.end(), name,
       [](const SizedFolder* child, std::string_view n) { return child->name < n; });
   return it != children.end() && (*it)->name == name ? *it : nullptr;
-}
-
-std::string SubPath(std::string_view folder, std::string_view name) {
-  std::string path;
-  path.reserve(folder.size() + 1 + name.size());
-  path.append(folder);
-  if (path.back() != '/') path += '/';
-  path.append(name);
-  return path;
 }
 
 // The length of the longest common prefix, eight bytes at a time.
@@ -49,20 +38,31 @@ bool Answerable(const SizedFolder& folder) {
          folder.state == SizedFolder::State::kOpenFailed;
 }
 
+}  // namespace
+
+SizeCache::SizeCache(SizePaths paths) : paths_(paths) {}
+
 // The error a fresh sum of folder (at tidyPath) throws: the path of the folder that failed,
 // spelled from the one asked about down, as the one-thread sum spells it.
-FsError FailureOf(const SizedFolder& folder, const std::string& tidyPath) {
+FsError SizeCache::FailureOf(const SizedFolder& folder, const std::string& tidyPath) const {
   const SizedFolder* failed = folder.failure;
   std::vector<std::string_view> names;
   for (const SizedFolder* f = failed; f != &folder; f = f->parent) names.push_back(f->name);
   std::string path = tidyPath;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) path = ChildPath(path, *it);
-  return SystemError(path, failed->error);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path = SubPath(path, *it);
+  return paths_.failure(path, failed->error);
 }
 
-}  // namespace
+std::string SizeCache::SubPath(std::string_view folder, std::string_view name) const {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder);
+  if (path.empty() || path.back() != paths_.separator) path += paths_.separator;
+  path.append(name);
+  return path;
+}
 
-SizeCache::SizeCache() = default;
+std::string SizeCache::Tidied(const std::string& path) const { return paths_.tidy(path); }
 
 SizeCache::~SizeCache() = default;
 
@@ -105,47 +105,89 @@ void SizeCache::Forget() {
 
 void SizeCache::NewScope() { ++scope_; }
 
-double SizeCache::FolderSize(const std::string& path, const std::function<UniqueFd()>& open) {
+const SizedFolder& SizeCache::Summed(const std::string& tidy,
+                                     const std::function<std::unique_ptr<DirectoryLister>()>& open,
+                                     std::unique_ptr<SizedTree>& unkept) {
+  const SizedFolder* folder = depth_ > 0 ? Find(tidy) : nullptr;
+  if (folder != nullptr) return *folder;
+  std::unique_ptr<DirectoryLister> lister = open();
+  if (!sizer_) sizer_ = std::make_unique<SubtreeSizer>(SizeWorkerCount());
+  std::function<void(std::size_t)> summing;
+  if (progress_ && depth_ > 0)
+    summing = [this](std::size_t read) {
+      progress_(FsProgress{FsProgress::Stage::kSumming, read});
+    };
+  std::unique_ptr<SizedTree> tree = sizer_->Sum(*lister, summing);
+  folder = &tree->Top();
+  if (depth_ > 0) {
+    listed_ = 0;
+    if (progress_) progress_(FsProgress{FsProgress::Stage::kSummed, tree->FolderCount()});
+    tops_.insert_or_assign(tidy, folder);
+    trees_.push_back(std::move(tree));
+    lastPath_ = tidy;
+    lastChain_.assign(1, {tidy.size(), folder});
+  } else {
+    // Not in an operation: nothing is kept, and the threads go with this sum, failed or not
+    // (the next operation's are started by the thread that runs it).
+    sizer_.reset();
+    unkept = std::move(tree);
+  }
+  return *folder;
+}
+
+double SizeCache::FolderSize(const std::string& path,
+                             const std::function<std::unique_ptr<DirectoryLister>()>& open) {
   std::lock_guard lock(mutex_);
   std::string tidied;
-  const std::string& tidy = IsTidyPath(path) ? path : (tidied = TidyPath(path));
-  const SizedFolder* folder = depth_ > 0 ? Find(tidy) : nullptr;
-  if (folder == nullptr) {
-    UniqueFd fd = open();
-    if (!sizer_) sizer_ = std::make_unique<SubtreeSizer>(SizeWorkerCount());
-    std::function<void(std::size_t)> summing;
-    if (progress_ && depth_ > 0)
-      summing = [this](std::size_t read) {
-        progress_(FsProgress{FsProgress::Stage::kSumming, read});
-      };
-    std::unique_ptr<SizedTree> tree = sizer_->Sum(fd.Get(), tidy, summing);
-    folder = &tree->Top();
-    if (depth_ > 0) {
-      listed_ = 0;
-      if (progress_) progress_(FsProgress{FsProgress::Stage::kSummed, tree->FolderCount()});
-      tops_.insert_or_assign(tidy, folder);
-      trees_.push_back(std::move(tree));
-      lastPath_ = tidy;
-      lastChain_.assign(1, {tidy.size(), folder});
-    } else {
-      // Not in an operation: nothing is kept (and the threads go with this sum).
-      const SizedFolder& top = *folder;
-      if (top.failure != nullptr) throw FailureOf(top, tidy);
-      double total = static_cast<double>(top.total);
-      sizer_.reset();
-      return total;
+  const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
+  std::unique_ptr<SizedTree> unkept;
+  const SizedFolder& folder = Summed(tidy, open, unkept);
+  if (unkept) {
+    if (folder.failure != nullptr) throw FailureOf(folder, tidy);
+    return static_cast<double>(folder.total);
+  }
+  if (folder.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, folder.error);
+  if (folder.failure != nullptr) throw FailureOf(folder, tidy);
+  return static_cast<double>(folder.total);
+}
+
+ReadableSize SizeCache::ReadableFolderSize(
+    const std::string& path, const std::function<std::unique_ptr<DirectoryLister>()>& open) {
+  std::lock_guard lock(mutex_);
+  std::string tidied;
+  const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
+  std::unique_ptr<SizedTree> unkept;
+  const SizedFolder& folder = Summed(tidy, open, unkept);
+  if (folder.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, folder.error);
+  return ReadableOf(folder, tidy);
+}
+
+ReadableSize SizeCache::ReadableOf(const SizedFolder& folder, const std::string& path) const {
+  ReadableSize readable{static_cast<double>(folder.total), {}};
+  // Only the subtrees that hold a failure are entered: an unbroken one has no failure node.
+  std::vector<std::pair<const SizedFolder*, std::string>> stack{{&folder, path}};
+  while (!stack.empty()) {
+    auto [node, nodePath] = std::move(stack.back());
+    stack.pop_back();
+    if (node->state == SizedFolder::State::kOpenFailed) {
+      readable.missed.push_back(paths_.failure(nodePath, node->error));
+      continue;
+    }
+    if (node->failure == nullptr) continue;
+    // A summed folder's error is that of its own entries (SizedFolder::error).
+    if (node->error != 0) readable.missed.push_back(paths_.failure(nodePath, node->error));
+    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
+      stack.emplace_back(*it, SubPath(nodePath, (*it)->name));
     }
   }
-  if (folder->state == SizedFolder::State::kOpenFailed) throw SystemError(path, folder->error);
-  if (folder->failure != nullptr) throw FailureOf(*folder, tidy);
-  return static_cast<double>(folder->total);
+  return readable;
 }
 
 std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::string& path) {
   std::lock_guard lock(mutex_);
   if (depth_ == 0) return std::nullopt;
   std::string tidied;
-  const std::string& tidy = IsTidyPath(path) ? path : (tidied = TidyPath(path));
+  const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
   const SizedFolder* folder = Find(tidy);
   if (folder == nullptr || folder->state != SizedFolder::State::kSummed ||
       !folder->listingComplete) {
@@ -170,9 +212,15 @@ const SizedFolder* SizeCache::NodeOf(const Folder& folder) const {
 
 double SizeCache::SizeOf(const SizedFolder& node, const std::string& path) {
   std::lock_guard lock(mutex_);
-  if (node.state == SizedFolder::State::kOpenFailed) throw SystemError(path, node.error);
+  if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
   if (node.failure != nullptr) throw FailureOf(node, path);
   return static_cast<double>(node.total);
+}
+
+ReadableSize SizeCache::ReadableSizeOf(const SizedFolder& node, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
+  return ReadableOf(node, path);
 }
 
 std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
@@ -180,7 +228,7 @@ std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
   std::lock_guard lock(mutex_);
   if (depth_ == 0) return std::nullopt;
   std::string tidied;
-  const std::string& tidy = IsTidyPath(path) ? path : (tidied = TidyPath(path));
+  const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
   const SizedFolder* folder = Find(tidy);
   if (folder == nullptr) return std::nullopt;
   return SubFoldersLocked(fs, *folder, tidy);
@@ -223,12 +271,14 @@ std::size_t SizeCache::FolderCount() const {
 const SizedFolder* SizeCache::Find(const std::string& tidyPath) {
   // Near the last folder found: the deepest folder on its chain that is an ancestor of (or
   // is) the one asked for. The chain is cut and extended in place.
+  const char separator = paths_.separator;
   if (!lastChain_.empty()) {
     const std::size_t common = CommonPrefix(tidyPath, lastPath_);
     for (std::size_t i = lastChain_.size(); i-- > 0;) {
       const std::size_t end = lastChain_[i].first;
       if (end > common) continue;
-      if (end == tidyPath.size() || tidyPath[end] == '/' || (end > 0 && tidyPath[end - 1] == '/')) {
+      if (end == tidyPath.size() || tidyPath[end] == separator ||
+          (end > 0 && tidyPath[end - 1] == separator)) {
         lastChain_.resize(i + 1);
         const SizedFolder* found = Descend(lastChain_.back().second, end, tidyPath, lastChain_);
         if (found != nullptr && Answerable(*found)) {
@@ -253,9 +303,12 @@ const SizedFolder* SizeCache::Find(const std::string& tidyPath) {
       }
     }
     if (end <= 1) break;
-    const std::size_t slash = tidyPath.rfind('/', end - 1);
+    const std::size_t slash = tidyPath.rfind(separator, end - 1);
     if (slash == std::string::npos) break;
-    end = slash == 0 ? 1 : slash;
+    // A root keeps its separator ("/", "C:\\"): the parent is spelled so where a top is.
+    const bool root =
+        slash + 1 < end && tops_.contains(std::string_view(tidyPath).substr(0, slash + 1));
+    end = root ? slash + 1 : slash;
   }
   lastChain_.clear();
   return nullptr;
@@ -268,8 +321,8 @@ const SizedFolder* SizeCache::Descend(
   std::size_t position = offset;
   while (position < tidyPath.size()) {
     if (folder->state != SizedFolder::State::kSummed) return nullptr;
-    if (tidyPath[position] == '/') ++position;
-    std::size_t next = tidyPath.find('/', position);
+    if (tidyPath[position] == paths_.separator) ++position;
+    std::size_t next = tidyPath.find(paths_.separator, position);
     if (next == std::string::npos) next = tidyPath.size();
     folder = ChildNamed(*folder, std::string_view(tidyPath).substr(position, next - position));
     if (folder == nullptr) return nullptr;
@@ -279,4 +332,4 @@ const SizedFolder* SizeCache::Descend(
   return folder;
 }
 
-}  // namespace platform::posix
+}  // namespace platform

@@ -2,6 +2,11 @@
 #pragma once
 // One directory of a tree summed by SubtreeSizer, and what SizeCache answers from it: the
 // total of its subtree, or the failure a fresh sum of it would report, and its subfolders.
+// The same node on every system; the system's lister (DirectoryLister) only opens and lists.
+//
+// A failure is data in the node (state, error, failure), not an exception: the cache turns it
+// into the error a fresh sum throws, and a sum that goes on past an unreadable folder could
+// read the totals that are there.
 //
 // The fields under "while summing" are touched by the worker threads; once the sum of the
 // whole tree has ended the node is read-only and only the fields above them matter.
@@ -10,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::posix {
+#include "platform/DirectoryLister.h"
+
+namespace platform {
 
 struct SizedFolder {
   enum class State : std::uint8_t {
@@ -20,18 +27,21 @@ struct SizedFolder {
     kNotAFolder,  // gone, replaced by a link or a file, or another mount: not below its parent
   };
 
-  // Its name in its parent (NUL-terminated in the tree's storage); empty for the top.
+  // Its name in its parent (UTF-8, NUL-terminated in the tree's storage); empty for the top.
   std::string_view name;
   SizedFolder* parent = nullptr;
   // Its subdirectories, in the byte order of their names once summed (the order of
   // SubFolderPaths): those summed and those that could not be opened. Entries that turned out
   // not to be folders below it (gone, links, other mounts) are left out then.
   std::vector<SizedFolder*> children;
-  std::uint64_t total = 0;  // bytes of the regular files below, when failure is null
+  // Bytes of the regular files below; with a failure, of those that could be read.
+  std::uint64_t total = 0;
   // The folder whose error a fresh sum of this one would report (itself or one below), or
   // null when the sum succeeds.
   const SizedFolder* failure = nullptr;
-  int error = 0;               // errno of opening it (kOpenFailed) or of reading its own entries
+  // The system's code (errno, Windows error) of opening it (kOpenFailed) or of reading its
+  // own entries; the lister's system spells it as an FsError (SizePaths::failure).
+  int error = 0;
   std::uint32_t position = 0;  // its place in its parent's listing, in the order read
   State state = State::kPending;
   // Its subfolders are known exactly as a fresh listing would give them: its own entries were
@@ -39,18 +49,17 @@ struct SizedFolder {
   bool listingComplete = false;
 
   // While summing.
-  bool mountCandidate = false;  // the mount table has a mount point here: check before entering
-  bool ownsFd = true;           // false for the top, whose descriptor is the caller's
-  int fd = -1;
+  bool ownsHandle = true;  // false for the top, whose directory is the lister's
+  DirectoryHandle handle = 0;
   std::atomic<std::uint32_t> pending{1};  // its own read, batches and subfolders still running
-  std::atomic<std::uint32_t> fdUsers{
-      0};  // who still needs fd (it, its batches, subfolders to open)
+  // Who still needs handle (it, its batches, subfolders to open).
+  std::atomic<std::uint32_t> handleUsers{0};
   std::atomic<std::uint64_t> fileBytes{0};
-  // (position << 32 | errno) of the first of its own entries that could not be examined.
+  // (position << 32 | error) of the first of its own entries that could not be examined.
   std::atomic<std::uint64_t> firstOwnFailure{kNoFailure};
   std::atomic_flag childrenLock = ATOMIC_FLAG_INIT;
 
   static constexpr std::uint64_t kNoFailure = ~std::uint64_t{0};
 };
 
-}  // namespace platform::posix
+}  // namespace platform

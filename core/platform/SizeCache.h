@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the POSIX file-system service remembers of folder sizes during one add operation
-// (between FileSystem::BeginSizeCache and EndSizeCache), so that every directory is read once
-// in the operation, whatever the engine asks of it.
+// What a file-system service remembers of folder sizes during one add operation (between
+// FileSystem::BeginSizeCache and EndSizeCache), so that every directory is read once in the
+// operation, whatever the engine asks of it. The same cache on every system: the service
+// gives it the system's path spelling and failure texts (SizePaths) and, for each sum, a
+// DirectoryLister of the folder.
 //
 // The first size asked for sums that folder's whole subtree (SubtreeSizer, on a pool of
 // threads started for the operation) and keeps the total of every directory inside it; a
@@ -12,8 +14,10 @@
 // tree cannot tell that exactly (a folder whose own entries could not all be examined) the
 // question goes to the disk.
 //
-// Outside an operation nothing is kept and nothing is answered: the service reads afresh.
-// Used by PosixFileSystem only, from one thread at a time (a mutex guards it regardless).
+// Outside an operation nothing is kept: FolderSize sums once with threads of its own, and the
+// other questions are not answered (the service reads afresh). Used by the file-system
+// services (PosixFileSystem, Win32FileSystem), from one thread at a time (a mutex guards it
+// regardless).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,17 +29,29 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DirectoryLister.h"
 #include "platform/FileSystem.h"
-#include "platform/os/posix/SizedTree.h"
-#include "platform/os/posix/UniqueFd.h"
+#include "platform/FsError.h"
+#include "platform/SizedTree.h"
 
-namespace platform::posix {
+namespace platform {
 
 class SubtreeSizer;
 
+// How a system spells the paths the cache answers with, and a failure of its own.
+struct SizePaths {
+  char separator;  // between a folder's path and a child's name ("/", "\\")
+  // The one spelling of a path the cache keys its trees by: a root keeps its separator
+  // ("/", "C:\\"), nothing else ends with one.
+  bool (*isTidy)(std::string_view path);
+  std::string (*tidy)(std::string_view path);
+  // The error a fresh sum reports for the folder at path with the system's code.
+  FsError (*failure)(const std::string& path, int code);
+};
+
 class SizeCache {
  public:
-  SizeCache();
+  explicit SizeCache(SizePaths paths);
   ~SizeCache();
   SizeCache(const SizeCache&) = delete;
   SizeCache& operator=(const SizeCache&) = delete;
@@ -48,10 +64,16 @@ class SizeCache {
   // The disk was changed through the service (deletion, attributes): drop every tree.
   void Forget();
 
-  // The size of the folder at path (as the caller spelled it), while Active(). open opens it
-  // as a fresh sum would, throwing the error that sum would throw. Throws the FsError a fresh
-  // sum would throw for an unreadable folder below.
-  double FolderSize(const std::string& path, const std::function<UniqueFd()>& open);
+  // The size of the folder at path (as the caller spelled it). open makes the lister of a
+  // sum of it, opening it as a fresh sum would, throwing the error that sum would throw.
+  // Throws the FsError a fresh sum would throw for an unreadable folder below.
+  double FolderSize(const std::string& path,
+                    const std::function<std::unique_ptr<DirectoryLister>()>& open);
+
+  // As FolderSize, but what can be read of it: throws only when the folder itself cannot be
+  // opened; what could not be read below it is told in missed.
+  ReadableSize ReadableFolderSize(const std::string& path,
+                                  const std::function<std::unique_ptr<DirectoryLister>()>& open);
 
   // The subfolders of the folder at path, as SubFolderPaths gives them (sorted, full paths),
   // when a tree summed in this scope knows them exactly; otherwise nothing.
@@ -63,6 +85,7 @@ class SizeCache {
   // As FolderSize and SubFolderPaths, of a node NodeOf gave for the folder at path: no path
   // is looked up. The subfolders come as handles on their own nodes, made for fs.
   double SizeOf(const SizedFolder& node, const std::string& path);
+  ReadableSize ReadableSizeOf(const SizedFolder& node, const std::string& path);
   std::optional<std::vector<Folder>> SubFoldersOf(const FileSystem& fs, const SizedFolder& node,
                                                   const std::string& path);
   // As SubFolderPaths, as handles on their nodes.
@@ -87,11 +110,24 @@ class SizeCache {
                              const std::string& tidyPath,
                              std::vector<std::pair<std::size_t, const SizedFolder*>>& chain) const;
 
+  FsError FailureOf(const SizedFolder& folder, const std::string& tidyPath) const;
+  // The folder at tidy, found in a kept tree or summed now. Outside a scope the tree summed
+  // is handed to unkept (and the threads go), for the caller to read before it is freed.
+  const SizedFolder& Summed(const std::string& tidy,
+                            const std::function<std::unique_ptr<DirectoryLister>()>& open,
+                            std::unique_ptr<SizedTree>& unkept);
+  // The bytes of folder (at path) and what could not be read below it, in the order a fresh
+  // sum meets them: a folder's own entries first, then its subfolders by name.
+  ReadableSize ReadableOf(const SizedFolder& folder, const std::string& path) const;
+  std::string SubPath(std::string_view folder, std::string_view name) const;
+  std::string Tidied(const std::string& path) const;
+
   std::optional<std::vector<Folder>> SubFoldersLocked(const FileSystem& fs, const SizedFolder& node,
                                                       const std::string& path);
   // Handles made before no longer reach their nodes.
   void NewScope();
 
+  const SizePaths paths_;
   mutable std::mutex mutex_;
   int depth_ = 0;
   // Changes whenever the trees kept change (a scope ends, Forget): handles made before carry
@@ -109,4 +145,4 @@ class SizeCache {
   std::vector<std::pair<std::size_t, const SizedFolder*>> lastChain_;
 };
 
-}  // namespace platform::posix
+}  // namespace platform

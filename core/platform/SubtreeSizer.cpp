@@ -1,37 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/os/linux/SubtreeSizer.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <linux/magic.h>
-#include <sched.h>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-#include <unistd.h>
+#include "platform/SubtreeSizer.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
-#include "platform/FsError.h"
-#include "platform/os/linux/DirectoryReader.h"
-#include "platform/os/linux/FileIdentity.h"
-#include "platform/os/linux/MountTable.h"
-#include "platform/os/posix/SaturatingSum.h"
-#include "platform/os/posix/SystemError.h"
+#include "platform/SaturatingSum.h"
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -40,91 +25,6 @@ namespace {
 constexpr std::size_t kBatchFiles = 1024;
 
 std::atomic<int> workerCountSetting{0};
-
-// File systems that give every directory of one mount the mount's device number, so that
-// the mount table alone tells where another file system begins. Elsewhere (btrfs subvolumes,
-// network and FUSE file systems) every directory is checked as it is entered.
-bool KeepsOneDeviceNumber(long type) {
-  switch (static_cast<unsigned long>(type)) {
-    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
-    case XFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case RAMFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:  // directories carry the overlay's device
-    case F2FS_SUPER_MAGIC:
-    case MSDOS_SUPER_MAGIC:
-    case EXFAT_SUPER_MAGIC:
-    case 0x7366746eUL:  // ntfs3
-    case 0x3153464aUL:  // jfs
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The mount points below the top of a sum, as paths relative to it: a subdirectory is
-// checked for being a mount root only when it is one of them.
-class MountPointsBelow {
- public:
-  // False when the top's place or the mount table cannot be read: then nothing can be ruled
-  // out and every directory must be checked.
-  bool Read(int topFd) {
-    std::string top;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", topFd);
-    std::vector<char> buffer(4096);
-    for (;;) {
-      ssize_t n = ::readlink(link, buffer.data(), buffer.size());
-      if (n < 0) return false;
-      if (static_cast<std::size_t>(n) < buffer.size()) {
-        top.assign(buffer.data(), static_cast<std::size_t>(n));
-        break;
-      }
-      buffer.resize(buffer.size() * 2);
-    }
-    if (top.empty() || top[0] != '/') return false;
-    std::vector<MountEntry> mounts;
-    try {
-      mounts = ReadMountInfo("/proc/self/mountinfo");
-    } catch (const FsError&) {
-      return false;
-    }
-    const std::string prefix = top == "/" ? "/" : top + "/";
-    for (const MountEntry& mount : mounts) {
-      const std::string& point = mount.mountPoint;
-      if (point.size() > prefix.size() && point.compare(0, prefix.size(), prefix) == 0) {
-        paths_.push_back(point.substr(prefix.size()));
-      }
-    }
-    // The views below point into paths_, which no longer changes.
-    for (const std::string& path : paths_) {
-      relative_.insert(path);
-      std::size_t slash = path.rfind('/');
-      names_.insert(slash == std::string::npos ? std::string_view(path)
-                                               : std::string_view(path).substr(slash + 1));
-    }
-    return true;
-  }
-
-  // True when the directory name inside parent is a mount point.
-  bool Contains(const SizedFolder& parent, std::string_view name) const {
-    if (names_.empty() || !names_.contains(name)) return false;
-    std::vector<std::string_view> chain{name};
-    for (const SizedFolder* f = &parent; f->parent != nullptr; f = f->parent)
-      chain.push_back(f->name);
-    std::string path;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      if (!path.empty()) path += '/';
-      path += *it;
-    }
-    return relative_.contains(path);
-  }
-
- private:
-  std::vector<std::string> paths_;
-  std::unordered_set<std::string_view> relative_;
-  std::unordered_set<std::string_view> names_;
-};
 
 // Files of one directory handed to another thread: NUL-separated names and their places in
 // the directory's listing.
@@ -164,10 +64,10 @@ void Complete(SizedFolder& folder) {
   for (const SizedFolder* child : children) {
     const SizedFolder* childFailure = nullptr;
     if (child->state == SizedFolder::State::kSummed) {
-      if (child->failure == nullptr) {
-        total = SaturatingAdd(total, child->total);
-        continue;
-      }
+      // What could be read below a failure counts too: an add that goes on past unreadable
+      // folders shows it as the least the folder holds.
+      total = SaturatingAdd(total, child->total);
+      if (child->failure == nullptr) continue;
       childFailure = child->failure;
     } else {  // kOpenFailed
       allOpened = false;
@@ -193,10 +93,7 @@ void Complete(SizedFolder& folder) {
 
 int SizeWorkerCount() {
   if (int set = workerCountSetting.load(); set > 0) return set;
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
-  return std::max(1u, std::thread::hardware_concurrency());
+  return std::max(1, ProcessorsForSums());
 }
 
 void SetSizeWorkerCount(int threads) { workerCountSetting.store(std::max(0, threads)); }
@@ -223,9 +120,7 @@ class SubtreeSizer::Pool {
 
   struct Job {
     SizedTree* tree = nullptr;
-    dev_t device = 0;
-    bool checkEveryDirectory = false;
-    MountPointsBelow mountPoints;
+    DirectoryLister* lister = nullptr;
     std::size_t inlineFiles = 0;  // files a directory's reader stats itself before batching
     std::mutex failureMutex;
     std::exception_ptr failure;
@@ -234,7 +129,7 @@ class SubtreeSizer::Pool {
 
   static constexpr std::chrono::milliseconds kProgressInterval{30};
 
-  // Sums the tree below top (whose fd is set) with the calling thread as worker 0.
+  // Sums the tree below top (whose handle is set) with the calling thread as worker 0.
   void Run(Job& job, SizedFolder& top, const std::function<void(std::size_t)>& progress) {
     std::unique_lock lock(mutex_);
     job_ = &job;
@@ -279,8 +174,78 @@ class SubtreeSizer::Pool {
 
  private:
   struct alignas(64) Worker {
-    std::vector<char> buffer;
+    std::vector<char> scratch;  // the lister's, for its listings
     std::vector<SizedFolder*> found;
+    std::vector<FileStat> stats;
+  };
+
+  // What one listing gives, as it comes: subfolders found, sizes added, the files whose
+  // sizes need a stat gathered into batches, the first batch stat'ed at once, later ones
+  // (with more than one thread) handed to the pool.
+  class Reading final : public ListingSink {
+   public:
+    Reading(Pool& pool, SizedFolder& folder, int index)
+        : pool_(pool), folder_(folder), index_(index) {}
+
+    void Entry(const ListingEntry& entry) override {
+      const std::uint32_t here = position_++;
+      switch (entry.kind) {
+        case ListingEntry::Kind::kFolder:
+          found().push_back(&pool_.NewChild(folder_, entry.name, here, index_));
+          return;
+        case ListingEntry::Kind::kFile:
+          bytes_ = SaturatingAdd(bytes_, entry.size);
+          return;
+        case ListingEntry::Kind::kUnsized:
+          break;
+      }
+      if (batch_ == nullptr) {
+        batch_ = new NameBatch;
+        batch_->names.reserve(kBatchFiles * 24);
+        batch_->positions.reserve(kBatchFiles);
+      }
+      batch_->names.append(entry.name).push_back('\0');
+      batch_->positions.push_back(here);
+      if (batch_->positions.size() < kBatchFiles) return;
+      if (statted_ < pool_.job_->inlineFiles) {
+        statted_ += batch_->positions.size();
+        pool_.StatBatch(folder_, *batch_, found(), index_);
+        batch_->names.clear();
+        batch_->positions.clear();
+        return;
+      }
+      folder_.pending.fetch_add(1, std::memory_order_relaxed);
+      folder_.handleUsers.fetch_add(1, std::memory_order_relaxed);
+      pool_.Push({Task{&folder_, batch_}});
+      batch_ = nullptr;
+    }
+
+    // After the listing: the files still gathered, and the listing's own bytes.
+    void Finish() {
+      if (batch_ != nullptr) {
+        if (!batch_->positions.empty()) pool_.StatBatch(folder_, *batch_, found(), index_);
+        delete batch_;
+        batch_ = nullptr;
+      }
+      SaturatingAdd(folder_.fileBytes, bytes_);
+    }
+
+    ~Reading() { delete batch_; }
+
+    std::uint32_t Position() const { return position_; }
+
+   private:
+    std::vector<SizedFolder*>& found() {
+      return pool_.workers_[static_cast<std::size_t>(index_)].found;
+    }
+
+    Pool& pool_;
+    SizedFolder& folder_;
+    int index_;
+    std::uint32_t position_ = 0;
+    std::uint64_t bytes_ = 0;
+    std::size_t statted_ = 0;
+    NameBatch* batch_ = nullptr;
   };
 
   void HelperLoop(int index) {
@@ -309,7 +274,7 @@ class SubtreeSizer::Pool {
         StatBatch(*task.folder, *task.batch, found, index);
         delete task.batch;
         AdoptAndQueue(*task.folder, found);
-        ReleaseFd(*task.folder);
+        ReleaseHandle(*task.folder);
         Finish(task.folder);
       }
     } catch (...) {
@@ -324,117 +289,62 @@ class SubtreeSizer::Pool {
     Job& job = *job_;
     job.foldersRead.fetch_add(1, std::memory_order_relaxed);
     if (folder.parent != nullptr) {
-      SizedFolder& parent = *folder.parent;
-      int fd =
-          ::openat(parent.fd, folder.name.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      int error = errno;
-      ReleaseFd(parent);
-      if (fd < 0) {
-        // Gone, or replaced by a link or a file since it was listed: no folder below us now.
-        if (error == ENOENT || error == ELOOP || error == ENOTDIR) {
+      const OpenedFolder opened = job.lister->OpenChild(folder);
+      ReleaseHandle(*folder.parent);
+      if (opened.outcome != OpenedFolder::Outcome::kOpened) {
+        if (opened.outcome == OpenedFolder::Outcome::kNotAFolder) {
           folder.state = SizedFolder::State::kNotAFolder;
         } else {
           folder.state = SizedFolder::State::kOpenFailed;
-          folder.error = error;
+          folder.error = opened.error;
         }
         Finish(&folder);
         return nullptr;
       }
-      if (job.checkEveryDirectory || folder.mountCandidate) {
-        FileIdentity identity;
-        int identityError = IdentityOf(fd, "", identity);
-        if (identityError != 0 || identity.device != job.device || identity.mountRoot ||
-            (folder.mountCandidate && !identity.mountRootKnown)) {
-          ::close(fd);
-          if (identityError != 0) {
-            folder.state = SizedFolder::State::kOpenFailed;
-            folder.error = identityError;
-          } else {
-            folder.state = SizedFolder::State::kNotAFolder;  // another mount
-          }
-          Finish(&folder);
-          return nullptr;
-        }
-      }
-      folder.fd = fd;
+      folder.handle = opened.handle;
     }
-    folder.fdUsers.store(1, std::memory_order_relaxed);
+    folder.handleUsers.store(1, std::memory_order_relaxed);
 
     Worker& worker = workers_[static_cast<std::size_t>(index)];
-    std::vector<SizedFolder*>& found = worker.found;
-    found.clear();
-    std::uint64_t bytes = 0;
-    std::uint32_t position = 0;
-    std::size_t statted = 0;
-    NameBatch* batch = nullptr;
-    DirectoryReader reader(folder.fd, worker.buffer);
-    const char* name;
-    unsigned char type;
-    while (reader.Next(name, type)) {
-      const std::uint32_t here = position++;
-      if (type == DT_DIR) {
-        found.push_back(&NewChild(folder, name, here, index));
-        continue;
-      }
-      if (type != DT_REG && type != DT_UNKNOWN) continue;  // links, devices, sockets, pipes
-      if (statted < job.inlineFiles) {
-        ++statted;
-        Examine(folder, name, here, bytes, found, index);
-        continue;
-      }
-      if (batch == nullptr) {
-        batch = new NameBatch;
-        batch->names.reserve(kBatchFiles * 24);
-        batch->positions.reserve(kBatchFiles);
-      }
-      batch->names.append(name).push_back('\0');
-      batch->positions.push_back(here);
-      if (batch->positions.size() == kBatchFiles) {
-        folder.pending.fetch_add(1, std::memory_order_relaxed);
-        folder.fdUsers.fetch_add(1, std::memory_order_relaxed);
-        Push({Task{&folder, batch}});
-        batch = nullptr;
-      }
-    }
-    // A directory removed while it is read counts as absent, as everywhere: what was read stays.
-    if (reader.Error() != 0 && reader.Error() != ENOENT)
-      RecordOwnFailure(folder, position, reader.Error());
-    if (batch != nullptr) {
-      StatBatch(folder, *batch, found, index);
-      delete batch;
-    }
-    SaturatingAdd(folder.fileBytes, bytes);
+    worker.found.clear();
+    Reading reading(*this, folder, index);
+    if (int error = job.lister->List(folder.handle, worker.scratch, reading); error != 0)
+      RecordOwnFailure(folder, reading.Position(), error);
+    reading.Finish();
 
-    SizedFolder* next = AdoptAndQueue(folder, found, /*keepSingle=*/true);
-    ReleaseFd(folder);
+    SizedFolder* next = AdoptAndQueue(folder, worker.found, /*keepSingle=*/true);
+    ReleaseHandle(folder);
     Finish(&folder);
     return next;
   }
 
+  // The files of a batch, stat'ed by the lister: their sizes, or the folders they are.
   void StatBatch(SizedFolder& folder, const NameBatch& batch, std::vector<SizedFolder*>& found,
                  int index) {
+    std::vector<FileStat>& stats = workers_[static_cast<std::size_t>(index)].stats;
+    stats.assign(batch.positions.size(), FileStat{});
+    job_->lister->StatFiles(folder.handle, batch.names.data(), stats.size(), stats.data());
     std::uint64_t bytes = 0;
     const char* name = batch.names.data();
-    for (std::uint32_t position : batch.positions) {
-      Examine(folder, name, position, bytes, found, index);
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+      const FileStat& stat = stats[i];
+      switch (stat.kind) {
+        case FileStat::Kind::kFile:
+          bytes = SaturatingAdd(bytes, stat.size);
+          break;
+        case FileStat::Kind::kFolder:
+          found.push_back(&NewChild(folder, name, batch.positions[i], index));
+          break;
+        case FileStat::Kind::kFailed:
+          RecordOwnFailure(folder, batch.positions[i], stat.error);
+          break;
+        case FileStat::Kind::kOther:
+        case FileStat::Kind::kGone:
+          break;
+      }
       name += std::char_traits<char>::length(name) + 1;
     }
     SaturatingAdd(folder.fileBytes, bytes);
-  }
-
-  // A regular file (or an entry of unknown type) of folder: its size, or the folder it is.
-  void Examine(SizedFolder& folder, const char* name, std::uint32_t position, std::uint64_t& bytes,
-               std::vector<SizedFolder*>& found, int index) {
-    struct stat st {};
-    if (::fstatat(folder.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) RecordOwnFailure(folder, position, errno);  // ENOENT: removed meanwhile
-      return;
-    }
-    if (S_ISREG(st.st_mode)) {
-      bytes = SaturatingAdd(bytes, static_cast<std::uint64_t>(st.st_size));
-    } else if (S_ISDIR(st.st_mode)) {
-      found.push_back(&NewChild(folder, name, position, index));
-    }
   }
 
   SizedFolder& NewChild(SizedFolder& parent, std::string_view name, std::uint32_t position,
@@ -444,14 +354,14 @@ class SubtreeSizer::Pool {
     child.name = tree.StoreName(index, name);
     child.parent = &parent;
     child.position = position;
-    child.mountCandidate = job_->mountPoints.Contains(parent, child.name);
     return child;
   }
 
   // Subfolders found by the reader of folder, or by a batch of its files (entries of unknown
   // type), which may run at the same time as the reader: hence the lock. Called while the
-  // caller still holds its share of pending and fdUsers, so folder cannot complete meanwhile.
-  // With keepSingle, a lone subfolder is not queued but returned, for the caller to read.
+  // caller still holds its share of pending and handleUsers, so folder cannot complete
+  // meanwhile. With keepSingle, a lone subfolder is not queued but returned, for the caller
+  // to read.
   SizedFolder* AdoptAndQueue(SizedFolder& folder, const std::vector<SizedFolder*>& found,
                              bool keepSingle = false) {
     if (found.empty()) return nullptr;
@@ -461,7 +371,7 @@ class SubtreeSizer::Pool {
     folder.childrenLock.clear(std::memory_order_release);
     const auto count = static_cast<std::uint32_t>(found.size());
     folder.pending.fetch_add(count, std::memory_order_relaxed);
-    folder.fdUsers.fetch_add(count, std::memory_order_relaxed);
+    folder.handleUsers.fetch_add(count, std::memory_order_relaxed);
     if (keepSingle && count == 1) return found.front();
     std::vector<Task> tasks;
     tasks.reserve(found.size());
@@ -484,9 +394,9 @@ class SubtreeSizer::Pool {
     }
   }
 
-  static void ReleaseFd(SizedFolder& folder) {
-    if (folder.fdUsers.fetch_sub(1, std::memory_order_acq_rel) == 1 && folder.ownsFd) {
-      ::close(folder.fd);
+  void ReleaseHandle(SizedFolder& folder) {
+    if (folder.handleUsers.fetch_sub(1, std::memory_order_acq_rel) == 1 && folder.ownsHandle) {
+      job_->lister->Close(folder.handle);
     }
   }
 
@@ -514,25 +424,20 @@ SubtreeSizer::~SubtreeSizer() = default;
 
 int SubtreeSizer::Threads() const { return pool_->Threads(); }
 
-std::unique_ptr<SizedTree> SubtreeSizer::Sum(int topFd, const std::string& topPath,
+std::unique_ptr<SizedTree> SubtreeSizer::Sum(DirectoryLister& lister,
                                              const std::function<void(std::size_t)>& progress) {
-  struct stat st {};
-  if (::fstat(topFd, &st) != 0) throw SystemError(topPath, errno);
   Pool::Job job;
-  job.device = st.st_dev;
-  struct statfs fsInfo {};
-  const bool oneDevice = ::fstatfs(topFd, &fsInfo) == 0 && KeepsOneDeviceNumber(fsInfo.f_type);
-  job.checkEveryDirectory = !oneDevice || !job.mountPoints.Read(topFd);
+  job.lister = &lister;
   job.inlineFiles = pool_->Threads() > 1 ? kBatchFiles : std::numeric_limits<std::size_t>::max();
 
   auto tree = std::make_unique<SizedTree>(pool_->Threads());
   SizedFolder& top = tree->NewFolder(0);
-  top.fd = topFd;
-  top.ownsFd = false;
+  top.handle = lister.Top();
+  top.ownsHandle = false;
   tree->SetTop(top);
   job.tree = tree.get();
   pool_->Run(job, top, progress);
   return tree;
 }
 
-}  // namespace platform::posix
+}  // namespace platform

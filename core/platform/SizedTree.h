@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/os/posix/SizedFolder.h"
+#include "platform/SizedFolder.h"
 
-namespace platform::posix {
+namespace platform {
 
 class SizedTree {
  public:
@@ -25,7 +25,7 @@ class SizedTree {
 
   // For the worker with this index only.
   SizedFolder& NewFolder(int worker) { return PartOf(worker).folders.emplace_back(); }
-  // A copy of name followed by a NUL (openat takes it as it is).
+  // A copy of name followed by a NUL (a lister may hand it to the system as it is).
   std::string_view StoreName(int worker, std::string_view name);
 
   std::size_t FolderCount() const;
@@ -44,4 +44,4 @@ class SizedTree {
   SizedFolder* top_ = nullptr;
 };
 
-}  // namespace platform::posix
+}  // namespace platform

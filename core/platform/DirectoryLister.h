@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What one system gives the core's subtree sum (SubtreeSizer): opening a folder relative to
+// its listed parent, listing one directory, stat'ing a batch of files whose sizes the listing
+// does not give, closing. Everything else of the sum (the pool of threads, the order, the
+// post-order totals, which failure a folder reports, the batches of a huge folder) is the
+// core's, the same on every system. platform/os/linux (openat, getdents64, statx) and
+// platform/os/win32 (FindFirstFileExW, sizes in the listing) implement it.
+//
+// One lister serves one sum: it is made for the top folder by the file-system service, which
+// keeps what the sum needs of that top (its device, the mount points below it), and its
+// methods are called by all the sizer's threads at once.
+//
+// What a listing reports is all a sum counts: a lister leaves out, itself, what is never
+// counted (symbolic links, junctions, devices, sockets, pipes), and reports another mount as
+// not a folder when it is opened. A later count of a file with several names once would take
+// the file's identity and link count from the listing or the stat (ListingEntry, FileStat),
+// where the system gives them.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct SizedFolder;
+
+// A directory the lister has open, as the lister knows it: a descriptor, or the address of a
+// record of its own. The sizer only passes it back.
+using DirectoryHandle = std::intptr_t;
+
+// One entry of a listing.
+struct ListingEntry {
+  enum class Kind : std::uint8_t {
+    kFolder,   // a directory to enter (never a link)
+    kFile,     // a regular file whose size the listing gives (size)
+    kUnsized,  // a regular file, or an entry of unknown type: StatFiles tells what it is
+  };
+  const char* name = nullptr;  // UTF-8, NUL-terminated; valid during the call only
+  Kind kind = Kind::kFile;
+  std::uint64_t size = 0;
+};
+
+// What StatFiles found of one name.
+struct FileStat {
+  enum class Kind : std::uint8_t {
+    kFile,    // a regular file of size bytes
+    kFolder,  // a directory to enter
+    kOther,   // anything not counted (a link, a device...)
+    kGone,    // removed since it was listed: absent, as everywhere
+    kFailed,  // could not be examined: error holds the system's code
+  };
+  Kind kind = Kind::kOther;
+  std::uint64_t size = 0;
+  int error = 0;
+};
+
+// Receives the entries of one listing, one call each, in the order the directory gives them.
+class ListingSink {
+ public:
+  virtual void Entry(const ListingEntry& entry) = 0;
+
+ protected:
+  ~ListingSink() = default;
+};
+
+// A folder opened for the sum, or why not.
+struct OpenedFolder {
+  enum class Outcome : std::uint8_t {
+    kOpened,      // handle is open until Close
+    kNotAFolder,  // gone, now a link or a file, or another mount: not below its parent
+    kFailed,      // could not be opened: error holds the system's code
+  };
+  Outcome outcome = Outcome::kFailed;
+  DirectoryHandle handle = 0;
+  int error = 0;
+};
+
+class DirectoryLister {
+ public:
+  virtual ~DirectoryLister() = default;
+
+  // The top of the sum, open for the lister's whole life (the sizer never closes it).
+  virtual DirectoryHandle Top() const = 0;
+  // Opens folder (named folder.name) inside folder.parent, whose handle is open, without
+  // following a link.
+  virtual OpenedFolder OpenChild(const SizedFolder& folder) = 0;
+  // Gives every entry of the directory that may count, except "." and "..". Returns 0, or the
+  // system's code of the failure that stopped the listing (the entries before it are given);
+  // a directory removed while it is read ends its listing without a failure. scratch is the
+  // calling thread's, kept from one call to the next.
+  virtual int List(DirectoryHandle directory, std::vector<char>& scratch, ListingSink& sink) = 0;
+  // What each of count names (NUL-separated in names, entries of the directory's listing) is:
+  // one FileStat each, into stats.
+  virtual void StatFiles(DirectoryHandle directory, const char* names, std::size_t count,
+                         FileStat* stats) = 0;
+  // A handle OpenChild gave.
+  virtual void Close(DirectoryHandle directory) = 0;
+};
+
+}  // namespace platform
