@@ -19,6 +19,16 @@ install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION plugins/platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION plugins/styles)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION .)
+# cpack strips what install(TARGETS) puts in place; Qt's DLLs come as files, stripped here too
+# (a third of their size is symbols).
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll plugins/platforms/qwindows.dll
+                plugins/styles/qwindowsvistastyle.dll)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dll}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 # Qt's translations are the same files on every system: the host's qt6-translations-l10n.
 set(QUILLMO_QT_JA_TRANSLATION /usr/share/qt6/translations/qtbase_ja.qm
   CACHE FILEPATH "Qt's Japanese texts for the Windows program (none: the English ones)")
