@@ -3,8 +3,8 @@
 # platform plugin and the Windows style) from Debian's qt6-base source with the project's
 # mingw-w64 toolchain, against the host's Qt tools (moc, rcc, uic of qt6-base-dev-tools), and
 # installs them into a cache outside the tree. A stamp of the recipe (this script, the source
-# fetch and the toolchain file) sits in the installed prefix: an unchanged recipe finds the
-# stamp and builds nothing.
+# fetch and the toolchain file, without their comments) sits in the installed prefix: an
+# unchanged recipe finds the stamp and builds nothing.
 #   qt-build.sh PREFIX   (./dev windows passes ~/.cache/quillmo/qt-6.4.2-mingw)
 # QUILLMO_JOBS sets the build's parallelism (8 when unset).
 set -euo pipefail
@@ -14,7 +14,9 @@ prefix="$1"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 jobs="${QUILLMO_JOBS:-8}"
 
-stamp="$(cat "$here/qt-build.sh" "$here/qt-source.sh" "$toolchain" | sha256sum | cut -c1-16)"
+# The recipe's lines without its comments: a comment changes no build.
+stamp="$(cat "$here/qt-build.sh" "$here/qt-source.sh" "$toolchain" | grep -v '^[[:space:]]*#' |
+         sha256sum | cut -c1-16)"
 if [ "$(cat "$prefix/quillmo-recipe" 2>/dev/null)" = "$stamp" ]; then
   echo "Qt for Windows: up to date in $prefix (recipe $stamp)"
   exit 0

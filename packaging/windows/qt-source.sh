@@ -2,7 +2,9 @@
 # Fetches Debian's source package of Qt's base modules (qt6-base, the version of the host Qt
 # tools) with apt's own source client, into the folder given. The deb-src entry of Debian's
 # archive is given to apt privately: a sources file and a lists folder of this build's own,
-# passed with -o options, so the system's sources and lists are never touched.
+# passed with -o options, so the system's sources and lists are never touched (nor apt's cache:
+# no package cache is written). apt's downloads run as the caller, not as apt's own _apt user,
+# who may not write into the caller's cache folder.
 #   qt-source.sh DIR     leaves the unpacked source in DIR/qtbase (and the downloads in DIR)
 set -euo pipefail
 dir="$1"
@@ -16,7 +18,7 @@ apt_private=(-o "Dir::Etc::sourcelist=$dir/apt/sources.list"
              -o "Dir::State::Lists=$dir/apt/lists"
              -o "Dir::Cache=$dir/apt/cache"
              -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
-             -o "APT::Sandbox::User=root")
+             -o "APT::Sandbox::User=$(id -un)")
 apt-get "${apt_private[@]}" update -qq
 cd "$dir"
 # The exact version of the host tools when the archive still has it, else the archive's
