@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quillmo_bench_add: one add operation as the window runs it, without the window.
 //
-//   quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--delete all|top]
-//   DIR
+//   quillmo_bench_add [--threads N] [--check] [--phases] [--first-run-filters] [--links once|each]
+//   [--delete all|top] DIR
 //
 // Runs AddAllSubFolder on DIR with every filter off (--first-run-filters: with the filters a
 // first run of the program writes, as the window benchmark runs), every folder going into the real
@@ -13,7 +13,9 @@
 // size took, which sums the whole tree, and how long the walk after it took, which answers from
 // what that sum kept, and the whole add's time. --delete then deletes DIR from the disk through the
 // engine's DeleteFolder with every entry selected (all) or only DIR's own (top), and prints (to
-// stderr) how long that took: the same folders either way.
+// stderr) how long that took: the same folders either way. --links sets how a file of several
+// names counts (the links_once setting: once in each folder, or each name); without it, as the
+// filters chosen give it (every setting off: each name; a first run's: once).
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -23,8 +25,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "bench/YesPrompts.h"
 #include "engine/AddError.h"
@@ -60,10 +64,14 @@ std::uint64_t Digits(const std::string& sizeText) {
 }
 
 // The reference: lstat of every entry by its full path, no help from d_type or descriptors,
-// staying on the top's device. Fills sums with the total of every directory.
-std::uint64_t IndependentSum(const std::string& path, dev_t device,
-                             std::unordered_map<std::string, std::uint64_t>& sums) {
-  std::uint64_t total = 0;
+// staying on the top's device. Fills sums with the total of every directory. With linksOnce a
+// file of several names counts once in each directory: linked gets the subtree's such files
+// (device and inode to size), merged upwards.
+using LinkedFiles = std::map<std::pair<dev_t, ino_t>, std::uint64_t>;
+std::uint64_t IndependentSum(const std::string& path, dev_t device, bool linksOnce,
+                             std::unordered_map<std::string, std::uint64_t>& sums,
+                             LinkedFiles& linked) {
+  std::uint64_t total = 0;  // files of one name, and subdirectories' files of one name
   DIR* dir = ::opendir(path.c_str());
   if (dir == nullptr) {
     std::fprintf(stderr, "check: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
@@ -75,13 +83,22 @@ std::uint64_t IndependentSum(const std::string& path, dev_t device,
     struct stat st {};
     if (::lstat(child.c_str(), &st) != 0) continue;
     if (S_ISREG(st.st_mode)) {
-      total += static_cast<std::uint64_t>(st.st_size);
+      if (linksOnce && st.st_nlink > 1) {
+        linked[{st.st_dev, st.st_ino}] = static_cast<std::uint64_t>(st.st_size);
+      } else {
+        total += static_cast<std::uint64_t>(st.st_size);
+      }
     } else if (S_ISDIR(st.st_mode) && st.st_dev == device) {
-      total += IndependentSum(child, device, sums);
+      LinkedFiles below;
+      total += IndependentSum(child, device, linksOnce, sums, below);
+      if (linked.size() < below.size()) linked.swap(below);
+      linked.merge(below);
     }
   }
   ::closedir(dir);
-  sums[path] = total;
+  std::uint64_t sum = total;
+  for (const auto& [file, size] : linked) sum += size;
+  sums[path] = sum;
   return total;
 }
 
@@ -95,6 +112,7 @@ int main(int argc, char** argv) {
   bool phases = false;
   std::string deleteMode;
   bool firstRun = false;
+  std::string links;
   std::string dir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -106,6 +124,9 @@ int main(int argc, char** argv) {
       phases = true;
     } else if (arg == "--first-run-filters") {
       firstRun = true;
+    } else if (arg == "--links" && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "once") == 0 || std::strcmp(argv[i + 1], "each") == 0)) {
+      links = argv[++i];
     } else if (arg == "--delete" && i + 1 < argc &&
                (std::strcmp(argv[i + 1], "all") == 0 || std::strcmp(argv[i + 1], "top") == 0)) {
       deleteMode = argv[++i];
@@ -114,14 +135,14 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: quillmo_bench_add [--threads N] [--check] [--phases] "
-                   "[--first-run-filters] [--delete all|top] DIR\n");
+                   "[--first-run-filters] [--links once|each] [--delete all|top] DIR\n");
       return 2;
     }
   }
   if (dir.empty()) {
     std::fprintf(stderr,
                  "usage: quillmo_bench_add [--threads N] [--check] [--phases] "
-                 "[--first-run-filters] [--delete all|top] DIR\n");
+                 "[--first-run-filters] [--links once|each] [--delete all|top] DIR\n");
     return 2;
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -136,7 +157,13 @@ int main(int argc, char** argv) {
   view.Adding = [&](const std::string&) {
     if (++added == 1) firstAdded = Now();
   };
-  const engine::Settings op = Filters(firstRun);
+  engine::Settings op = Filters(firstRun);
+  if (!links.empty()) {
+    op.Set(engine::SettingKeys::kLinksOnce.name, std::int64_t{links == "once" ? 1 : 0});
+  }
+  const engine::SettingValue* linksSetting = op.Find(engine::SettingKeys::kLinksOnce.name);
+  const bool linksOnce =
+      linksSetting != nullptr && *linksSetting == engine::SettingValue(std::int64_t{1});
   const double start = Now();
   try {
     view.AddAllSubFolder(dir, op);
@@ -173,7 +200,8 @@ int main(int argc, char** argv) {
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) return 3;
   std::unordered_map<std::string, std::uint64_t> sums;
-  IndependentSum(dir, st.st_dev, sums);
+  LinkedFiles linked;
+  IndependentSum(dir, st.st_dev, linksOnce, sums, linked);
   std::uint64_t differing = 0;
   for (const auto& item : list) {
     auto found = sums.find(item->key);

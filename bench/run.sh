@@ -2,11 +2,13 @@
 # Quillmo's benchmarks: one add operation of the whole subtree (quillmo_bench_add) timed side
 # by side with `du -b DIR` and `gdu -n -p -s -a DIR` on the same trees, warm, in one
 # interleaved run; then system call counts, peak memory, a check of every listed size, the
-# real window adding by a drop beside QDirStat's own scan time, and the folder list at a
-# million entries. See bench/README.md.
+# table of the headless add as the window runs it (all cores and two, first-run filters and
+# none) beside du -sb and gdu, the real window adding by a drop beside QDirStat's own scan
+# time, and the folder list at a million entries. See bench/README.md.
 #
 #   bench/run.sh BUILD_DIR [--rounds N] [--work DIR] [--trees "wide deep flat /usr"] [--no-list]
 #                [--gui-rounds N] [--gui-trees "big /usr"] [--no-gui] [--no-headless]
+#                [--table-trees "/usr big"] [--no-table]
 #
 # BUILD_DIR holds the built benchmarks (BUILD_DIR/bench). The generated trees are written
 # once under --work (default /tmp/quillmo-bench) and reused. Every round runs each tool once
@@ -17,6 +19,7 @@ set -euo pipefail
 usage() {
   echo "usage: bench/run.sh BUILD_DIR [--rounds N] [--work DIR] [--trees \"wide deep flat /usr\"] [--no-list]" >&2
   echo "                    [--gui-rounds N] [--gui-trees \"big /usr\"] [--no-gui] [--no-headless]" >&2
+  echo "                    [--table-trees \"/usr big\"] [--no-table]" >&2
   exit 2
 }
 [ $# -ge 1 ] || usage
@@ -30,6 +33,8 @@ gui=1
 headless=1
 gui_rounds=5
 gui_trees="big /usr"
+table=1
+table_trees="/usr big"
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds="$2"; shift 2 ;;
@@ -40,6 +45,8 @@ while [ $# -gt 0 ]; do
     --gui-trees) gui_trees="$2"; shift 2 ;;
     --no-gui) gui=0; shift ;;
     --no-headless) headless=0; shift ;;
+    --table-trees) table_trees="$2"; shift 2 ;;
+    --no-table) table=0; shift ;;
     *) usage ;;
   esac
 done
@@ -66,7 +73,8 @@ tree_dir() {
 }
 
 all_trees="$trees"
-[ "$gui" = 1 ] && all_trees="$trees $gui_trees"
+[ "$gui" = 1 ] && all_trees="$all_trees $gui_trees"
+[ "$table" = 1 ] && all_trees="$all_trees $table_trees"
 mkdir -p "$work"
 for t in $all_trees; do
   case "$t" in
@@ -91,6 +99,31 @@ trap cleanup EXIT
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# Tools timed, by the name used in the tables.
+run_tool() {
+  local tool="$1" dir="$2"
+  case "$tool" in
+    du) du -b "$dir" ;;
+    gdu) gdu -n -p -s -a "$dir" ;;
+    quillmo-1) "$bin/quillmo_bench_add" --threads 1 "$dir" ;;
+    quillmo-all) "$bin/quillmo_bench_add" "$dir" ;;
+    quillmo-2cores) taskset -c 0,1 "$bin/quillmo_bench_add" "$dir" ;;
+    du-s) du -sb "$dir" ;;
+    gdu-2cores) taskset -c 0,1 gdu -n -p -s -a "$dir" ;;
+    quillmo-all-first) "$bin/quillmo_bench_add" --first-run-filters "$dir" ;;
+    quillmo-2cores-first) taskset -c 0,1 "$bin/quillmo_bench_add" --first-run-filters "$dir" ;;
+  esac
+}
+
+# Wall time of one run in microseconds, output thrown away.
+time_us() {
+  local start end
+  start="${EPOCHREALTIME/./}"
+  run_tool "$1" "$2" >/dev/null 2>&1 || { echo "bench/run.sh: $1 failed on $2" >&2; exit 1; }
+  end="${EPOCHREALTIME/./}"
+  echo $((end - start))
+}
+
 if [ "$headless" = 1 ]; then
 echo
 echo "== Every listed folder's size against an independent sum"
@@ -106,27 +139,7 @@ for t in $trees; do
   echo
 done
 
-# Tools timed, by the name used in the tables.
-run_tool() {
-  local tool="$1" dir="$2"
-  case "$tool" in
-    du) du -b "$dir" ;;
-    gdu) gdu -n -p -s -a "$dir" ;;
-    quillmo-1) "$bin/quillmo_bench_add" --threads 1 "$dir" ;;
-    quillmo-all) "$bin/quillmo_bench_add" "$dir" ;;
-    quillmo-2cores) taskset -c 0,1 "$bin/quillmo_bench_add" "$dir" ;;
-  esac
-}
 tools=(du gdu quillmo-1 quillmo-all quillmo-2cores)
-
-# Wall time of one run in microseconds, output thrown away.
-time_us() {
-  local start end
-  start="${EPOCHREALTIME/./}"
-  run_tool "$1" "$2" >/dev/null 2>&1 || { echo "bench/run.sh: $1 failed on $2" >&2; exit 1; }
-  end="${EPOCHREALTIME/./}"
-  echo $((end - start))
-}
 
 echo
 echo "== Warming the caches"
@@ -208,6 +221,49 @@ for t in $trees; do
 done
 
 fi  # headless
+
+if [ "$table" = 1 ]; then
+  echo
+  echo "== The headless add beside du -sb and gdu: $rounds interleaved rounds, ratios to du -sb"
+  # Each round runs every tool once on each tree, in an order that turns from round to round;
+  # a ratio is the median over the rounds of the tool's time over du -sb's in the same round.
+  table_tools=(du-s gdu gdu-2cores quillmo-all quillmo-all-first quillmo-2cores quillmo-2cores-first)
+  for t in $table_trees; do
+    d="$(tree_dir "$t")"
+    for tool in "${table_tools[@]}"; do run_tool "$tool" "$d" >/dev/null 2>&1; done
+  done
+  for ((round = 0; round < rounds; round++)); do
+    for t in $table_trees; do
+      d="$(tree_dir "$t")"
+      key="table${t//\//_}"
+      n=${#table_tools[@]}
+      for ((i = 0; i < n; i++)); do
+        tool="${table_tools[$(((i + round) % n))]}"
+        us="$(time_us "$tool" "$d")"
+        echo "$round $tool $us" >>"$results/$key.times"
+      done
+    done
+    printf '.'
+  done
+  echo
+  table_ratio() {
+    awk -v tool="$2" '$2 == "du-s" { du[$1] = $3 } $2 == tool { t[$1] = $3 }
+      END { for (r in t) if (du[r] > 0) printf "%.4f\n", t[r] / du[r] }' "$results/$1.times" | median
+  }
+  table_ms() { awk -v tool="$2" '$2 == tool { printf "%.1f\n", $3 / 1000 }' "$results/$1.times" | median; }
+  printf '%-28s %10s %7s %9s %12s %12s %12s %12s %12s\n' "tree" "du -sb ms" "gdu" "gdu 0,1" \
+    "Q all ms" "Q all" "Q all 1st" "Q 0,1" "Q 0,1 1st"
+  for t in $table_trees; do
+    d="$(tree_dir "$t")"
+    key="table${t//\//_}"
+    printf '%-28s %10s %7.2f %9.2f %12s %12.2f %12.2f %12.2f %12.2f\n' "$d" "$(table_ms "$key" du-s)" \
+      "$(table_ratio "$key" gdu)" "$(table_ratio "$key" gdu-2cores)" "$(table_ms "$key" quillmo-all)" \
+      "$(table_ratio "$key" quillmo-all)" "$(table_ratio "$key" quillmo-all-first)" \
+      "$(table_ratio "$key" quillmo-2cores)" "$(table_ratio "$key" quillmo-2cores-first)"
+  done
+  echo "(Q: quillmo_bench_add; all: $cores processors, 0,1: taskset -c 0,1; 1st: the filters a first run"
+  echo " writes, system folders kept out; otherwise every filter off. Load while measured: $(uptime | sed 's/.*load/load/'))"
+fi
 
 if [ "$gui" = 1 ]; then
   echo

@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "engine/Messages.h"
+#include "engine/SettingKeys.h"
+#include "engine/SettingValues.h"
 #include "platform/FsError.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/ShownText.h"
@@ -48,6 +51,17 @@ std::string AtLeastNote(const std::string& path, const std::vector<platform::FsE
   return note;
 }
 
+// How the add's sums count: a file with several names once unless the check box is off. A
+// file written before the setting existed has no record of it: the row's first-run value.
+platform::SizeRules SizeRulesOf(const Settings& op) {
+  const SettingKey& key = SettingKeys::kLinksOnce;
+  const SettingValue* value = op.Find(key.name);
+  const std::optional<std::int64_t> number = WholeNumberOf(value ? *value : key.DefaultValue());
+  platform::SizeRules rules;
+  rules.linksOnce = number && *number == 1;
+  return rules;
+}
+
 }  // namespace
 
 FolderView::FolderView(const platform::FileSystem& fs) : fs_(fs) {}
@@ -71,7 +85,7 @@ void FolderView::StartAdd(const std::string& Path, const Settings& op,
   goOn_ = GoesOnPastUnreadable(op);
   skipped_.clear();
   skippedPaths_.clear();
-  platform::SizeCacheScope cache(fs_);
+  platform::SizeCacheScope cache(fs_, SizeRulesOf(op));
   // What was skipped is told also when something else ends the add after it.
   auto report = [this] {
     if (!skipped_.empty() && prompts_ != nullptr) prompts_->ReportSkipped(skipped_);

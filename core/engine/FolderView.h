@@ -6,10 +6,10 @@
 // file-system service it was made with.
 //
 // Adding comes in three modes (the chosen folder or drive, with its direct subfolders, with
-// its whole subtree). Every folder met is judged by the admission filters, read anew from the
-// settings map for every folder; an admitted folder becomes an entry (key and sub-item 2 its
-// path, text its name, sub-item 1 its size text) and Adding is raised for it. A failure that
-// ends an add operation is thrown as AddError; the entries listed before it stay.
+// its whole subtree). Every folder met is judged by the admission filters of the settings map
+// (parsed once, and again whenever the map changes); an admitted folder becomes an entry (key and
+// sub-item 2 its path, text its name, sub-item 1 its size text) and Adding is raised for it. A
+// failure that ends an add operation is thrown as AddError; the entries listed before it stay.
 //
 // Called from the main window on the user-interface thread only; the events run synchronously
 // inside the operation that raises them, and the main window lets pending events run from
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/AddError.h"
+#include "engine/AdmissionFilters.h"
 #include "engine/FolderPrompts.h"
 #include "engine/Settings.h"
 #include "engine/list/ListView.h"
@@ -135,14 +136,17 @@ class FolderView {
   void Skip(const platform::FsError& error);
 
   // Admission filters (FolderViewFilters.cpp).
+  // The filters of op, parsed anew when op is not the map they were parsed from (another
+  // revision) or the locale's decimal separator changed.
+  const AdmissionFilters& Filters(const Settings& op) const;
   // With missed, the size is what can be read (an add that goes on past unreadable folders)
   // and missed receives what could not be read below the folder.
   double EvaluateFolder(const platform::Folder& folder, const Settings& op,
                         std::vector<platform::FsError>* missed = nullptr) const;
   static bool GoesOnPastUnreadable(const Settings& op);
-  bool IsExcludedFolder(const platform::Folder& folder, const Settings& op) const;
-  bool HasFilteredAttribute(const platform::Folder& folder, const Settings& op) const;
-  bool HasFilteredName(const platform::Folder& folder, const Settings& op) const;
+  bool IsExcludedFolder(const platform::Folder& folder, const AdmissionFilters& filters) const;
+  bool HasFilteredAttribute(const platform::Folder& folder, const AdmissionFilters& filters) const;
+  static bool HasFilteredName(const platform::Folder& folder, const AdmissionFilters& filters);
   double ApplySizeBounds(double size, const Settings& op) const;
   static double ToBytes(const std::string& text, std::int16_t unit);
   bool IsListed(const std::string& key) const;
@@ -150,6 +154,7 @@ class FolderView {
   // Deletion and attribute change (FolderViewDelete.cpp, FolderViewAttributes.cpp).
   void RemoveSelectedFolders(
       FailedOperation operation, const char* driveRefused,
+      const std::function<bool(const engine::ListItem& entry)>& present,
       const std::function<bool(const engine::ListItem& entry,
                                std::vector<FolderFailure>& failures)>& removeOne);
   void RemoveVanishedEntries(const std::unordered_set<const engine::ListItem*>& gone,
@@ -165,6 +170,9 @@ class FolderView {
 
   const platform::FileSystem& fs_;
   engine::ListView* list_ = nullptr;
+  mutable AdmissionFilters filters_;
+  mutable std::uint64_t filtersRevision_ = 0;  // 0: nothing parsed yet
+  mutable char filtersSeparator_ = 0;
   bool stopFlag_ = false;
   // Of the add that runs: whether it goes on past folders that cannot be read, and those it
   // went on past (each path once).

@@ -31,9 +31,18 @@ void FolderView::DeleteFolder() {
   if (prompts_ != nullptr) prompts_->ShowDeleteConfirmation(*this);
   if (YesNoFlg != 1) return;
 
+  // A folder is looked for and opened as it was listed in one step (FindListed), kept here
+  // until the entry's turn comes, right after the drive test.
+  platform::FileSystem::PresentListed found;
   RemoveSelectedFolders(
       FailedOperation::Delete, platform::reasons::kDriveNotDeleted,
-      [this](const engine::ListItem& entry, std::vector<FolderFailure>& failures) {
+      [this, &found](const engine::ListItem& entry) {
+        found = {};
+        if (entry.identity.link) return fs_.FolderPresent(entry.key);
+        found = fs_.FindListed(entry.key, entry.identity);
+        return found.present;
+      },
+      [this, &found](const engine::ListItem& entry, std::vector<FolderFailure>& failures) {
         const std::string& key = entry.key;
         // What was listed as a link loses the link only (no question: a link has no
         // attributes to protect it); its target was never what the user chose. A folder is
@@ -43,8 +52,8 @@ void FolderView::DeleteFolder() {
         if (link) {
           errors = fs_.DeleteFolder(key, entry.identity);
         } else {
-          const std::unique_ptr<platform::ListedFolder> folder =
-              fs_.OpenListed(key, entry.identity);
+          if (found.openFailure) std::rethrow_exception(found.openFailure);
+          const std::unique_ptr<platform::ListedFolder> folder = std::move(found.folder);
           if (!ConfirmProtectedDelete(*folder, key)) return false;
           errors = folder->Delete();
         }
@@ -65,9 +74,11 @@ void FolderView::DeleteFolder() {
 // than passed over; a drive's entry, the root of a mounted file system, is refused. removeOne
 // deals with the folder at key, adds what the user must hear to failures, and says whether the
 // folder is gone from its place. A failure does not stop the walk: everything is told once at
-// the end, after the clean-up walk and ApplyListView, so the count shown is current.
+// the end, after the clean-up walk and ApplyListView, so the count shown is current. present
+// says whether the folder is there (FileSystem::FolderPresent, or what answers as it does).
 void FolderView::RemoveSelectedFolders(
     FailedOperation operation, const char* driveRefused,
+    const std::function<bool(const engine::ListItem& entry)>& present,
     const std::function<bool(const engine::ListItem& entry, std::vector<FolderFailure>& failures)>&
         removeOne) {
   engine::ListView& list = List();
@@ -80,7 +91,7 @@ void FolderView::RemoveSelectedFolders(
     if (!item.selected) continue;
     const std::string key = item.key;
     try {
-      if (!fs_.FolderPresent(key)) continue;
+      if (!present(item)) continue;
       if (fs_.DriveExists(key)) {
         failures.push_back({key, key, driveRefused});
         continue;
@@ -178,19 +189,20 @@ bool FolderView::ConfirmProtectedDelete(const platform::ListedFolder& folder,
   // do not change it, and reading it for each test made a deletion of many entries several
   // times slower than one of their folders through a common parent.
   const int attributes = folder.Attributes();
-  const std::string name = platform::Folder(fs_, path).Name();
   auto has = [attributes](int bit) { return (attributes & bit) != 0; };
+  // The name only for a question: most folders of a large deletion are asked nothing.
+  auto name = [&] { return platform::Folder(fs_, path).Name(); };
 
   if (has(platform::kAttrReadOnly) && answers_.readOnly == 2) return false;
   if (has(platform::kAttrSystem) && answers_.system == 2) return false;
   answers_.decline = false;
   if (answers_.readOnly == -1 && has(platform::kAttrReadOnly)) {
-    AskAboutProtectedFolder(1, name);
+    AskAboutProtectedFolder(1, name());
   }
   if (answers_.decline) return false;
   // The system answer as the read-only question may just have left it.
   if (answers_.system == -1 && has(platform::kAttrSystem)) {
-    AskAboutProtectedFolder(2, name);
+    AskAboutProtectedFolder(2, name());
   }
   return !answers_.decline;
 }

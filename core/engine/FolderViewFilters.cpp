@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The admission filters: the verdict on one folder, from the settings map read anew for it.
+// The admission filters: the verdict on one folder, from the settings map parsed once while it
+// stays the same (AdmissionFilters).
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/FolderView.h"
 #include "engine/Messages.h"
@@ -133,6 +136,18 @@ double StrictNumber(std::string_view text) {
   return value;
 }
 
+// Runs read, keeping its value or the AddError it throws.
+template <typename T, typename ReadValue>
+AdmissionFilters::Read<T> Keep(ReadValue&& read) {
+  AdmissionFilters::Read<T> kept;
+  try {
+    kept.value = read();
+  } catch (const AddError& error) {
+    kept.error.emplace(error);
+  }
+  return kept;
+}
+
 }  // namespace
 
 bool FolderView::GoesOnPastUnreadable(const Settings& op) {
@@ -143,13 +158,81 @@ bool FolderView::GoesOnPastUnreadable(const Settings& op) {
   return number && *number == 1;
 }
 
+const AdmissionFilters& FolderView::Filters(const Settings& op) const {
+  const char separator = platform::DecimalSeparator();
+  if (op.Revision() == filtersRevision_ && separator == filtersSeparator_) return filters_;
+
+  AdmissionFilters parsed;
+  // Each piece names a folder as the user picked it. A piece that is no absolute path (a
+  // hand-edited file, or a folder name with "|" in it cut in two) would be taken relative to
+  // the working directory and exclude a folder nobody chose: it matches nothing.
+  parsed.excludedFolders = Keep<std::vector<std::string>>([&] {
+    const std::string list = TextOf(Lookup(op, SettingKeys::kNoDir.name));
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      std::size_t bar = list.find(SettingKey::kFolderEnd, start);
+      if (bar == std::string::npos) bar = list.size();
+      std::string piece = list.substr(start, bar - start);
+      if (platform::IsAbsolutePath(piece)) pieces.push_back(std::move(piece));
+      start = bar + 1;
+    }
+    return pieces;
+  });
+  parsed.readOnly = Keep<bool>([&] { return IsOn(op, SettingKeys::kFlrReadOnly.name); });
+  parsed.hidden = Keep<bool>([&] { return IsOn(op, SettingKeys::kFlrHidden.name); });
+  parsed.system = Keep<bool>([&] { return IsOn(op, SettingKeys::kFlrSystem.name); });
+  // Pieces are taken exactly as typed: letter case, widths and blanks all count.
+  parsed.namePieces = Keep<std::vector<std::string>>([&] {
+    const std::string pieces = TextOf(Lookup(op, SettingKeys::kNoName.name));
+    std::vector<std::string> kept;
+    if (pieces.empty()) return kept;
+    std::size_t start = 0;
+    while (start <= pieces.size()) {
+      std::size_t comma = pieces.find(SettingKey::kNameSeparator, start);
+      if (comma == std::string::npos) comma = pieces.size();
+      if (comma > start) kept.push_back(pieces.substr(start, comma - start));
+      start = comma + 1;
+    }
+    return kept;
+  });
+  // A bound's failures in the order its reading meets them: the unit, then its range, then
+  // the size text. A conversion failure names the size setting that holds the text.
+  auto bound = [&](std::string_view unitKey, std::string_view sizeKey) {
+    AdmissionFilters::Bound parsedBound;
+    parsedBound.unit = Keep<std::int64_t>([&] { return UnitNumber(op, unitKey); });
+    if (parsedBound.unit.error || parsedBound.unit.value == 0) return parsedBound;
+    parsedBound.bytes = Keep<double>([&] {
+      std::int16_t unit = UnitIndex(parsedBound.unit.value, unitKey);
+      std::string text = TextOf(Lookup(op, sizeKey));
+      try {
+        return ToBytes(text, unit);
+      } catch (const SizeTextError& error) {
+        std::string reason = error.fault == SizeTextFault::kNotANumber
+                                 ? messages::SizeNotANumber(text)
+                                 : messages::SizeTooLarge(text);
+        throw AddError::BadSetting(std::string(sizeKey), reason);
+      }
+    });
+    return parsedBound;
+  };
+  parsed.min = bound(SettingKeys::kByteMin.name, SettingKeys::kSizeMin.name);
+  parsed.max = bound(SettingKeys::kByteMax.name, SettingKeys::kSizeMax.name);
+
+  filters_ = std::move(parsed);
+  filtersRevision_ = op.Revision();
+  filtersSeparator_ = separator;
+  return filters_;
+}
+
 double FolderView::EvaluateFolder(const platform::Folder& folder, const Settings& op,
                                   std::vector<platform::FsError>* missed) const {
   // Cheap tests first; the size, which reads the whole subtree, only when all others passed.
   if (folder.Name() == kSystemVolumeInformation) return VerdictPrune;
-  if (IsExcludedFolder(folder, op)) return VerdictPrune;
-  if (HasFilteredAttribute(folder, op)) return VerdictSkip;
-  if (HasFilteredName(folder, op)) return VerdictSkip;
+  const AdmissionFilters& filters = Filters(op);
+  if (IsExcludedFolder(folder, filters)) return VerdictPrune;
+  if (HasFilteredAttribute(folder, filters)) return VerdictSkip;
+  if (HasFilteredName(folder, filters)) return VerdictSkip;
   if (IsListed(folder.Path())) return VerdictSkip;
   if (missed == nullptr) return ApplySizeBounds(folder.Size(), op);
   platform::ReadableSize readable = fs_.ReadableSizeOf(folder);
@@ -157,74 +240,51 @@ double FolderView::EvaluateFolder(const platform::Folder& folder, const Settings
   return ApplySizeBounds(readable.bytes, op);
 }
 
-bool FolderView::IsExcludedFolder(const platform::Folder& folder, const Settings& op) const {
-  // Each piece names a folder as the user picked it; it matches the same folder on disk,
-  // however either path is spelled (the service compares the folders themselves). A piece
-  // naming nothing that exists matches nothing, and so does a piece that is no absolute path
-  // (a hand-edited file, or a folder name with "|" in it cut in two): it would be taken
-  // relative to the working directory and exclude a folder nobody chose.
-  const std::string list = TextOf(Lookup(op, SettingKeys::kNoDir.name));
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t bar = list.find(SettingKey::kFolderEnd, start);
-    if (bar == std::string::npos) bar = list.size();
-    std::string piece = list.substr(start, bar - start);
-    if (platform::IsAbsolutePath(piece) && fs_.SameFolder(piece, folder.Path())) return true;
-    start = bar + 1;
+bool FolderView::IsExcludedFolder(const platform::Folder& folder,
+                                  const AdmissionFilters& filters) const {
+  // A piece matches the same folder on disk, however either path is spelled (the service
+  // compares the folders themselves); a piece naming nothing that exists matches nothing.
+  for (const std::string& piece : filters.excludedFolders.Get()) {
+    if (fs_.SameFolder(piece, folder.Path())) return true;
   }
   return false;
 }
 
-bool FolderView::HasFilteredAttribute(const platform::Folder& folder, const Settings& op) const {
+bool FolderView::HasFilteredAttribute(const platform::Folder& folder,
+                                      const AdmissionFilters& filters) const {
+  // Read at most once, and only as far as the filters in force look at it.
   std::optional<int> attributes;
   auto has = [&](int bit) {
-    if (!attributes) attributes = folder.Attributes();
+    if (!attributes) {
+      int wanted = 0;
+      if (filters.readOnly.value) wanted |= platform::kAttrReadOnly;
+      if (filters.hidden.value) wanted |= platform::kAttrHidden;
+      if (filters.system.value) wanted |= platform::kAttrSystem;
+      attributes = folder.Attributes(wanted);
+    }
     return (*attributes & bit) != 0;
   };
-  if (IsOn(op, SettingKeys::kFlrReadOnly.name) && has(platform::kAttrReadOnly)) return true;
-  if (IsOn(op, SettingKeys::kFlrHidden.name) && has(platform::kAttrHidden)) return true;
-  if (IsOn(op, SettingKeys::kFlrSystem.name) && has(platform::kAttrSystem)) return true;
+  if (filters.readOnly.Get() && has(platform::kAttrReadOnly)) return true;
+  if (filters.hidden.Get() && has(platform::kAttrHidden)) return true;
+  if (filters.system.Get() && has(platform::kAttrSystem)) return true;
   return false;
 }
 
-bool FolderView::HasFilteredName(const platform::Folder& folder, const Settings& op) const {
-  // Pieces are taken exactly as typed: letter case, widths and blanks all count.
-  const std::string pieces = TextOf(Lookup(op, SettingKeys::kNoName.name));
+bool FolderView::HasFilteredName(const platform::Folder& folder, const AdmissionFilters& filters) {
+  const std::vector<std::string>& pieces = filters.namePieces.Get();
   if (pieces.empty()) return false;
-  const std::string name = folder.Name();
-  std::size_t start = 0;
-  while (start <= pieces.size()) {
-    std::size_t comma = pieces.find(SettingKey::kNameSeparator, start);
-    if (comma == std::string::npos) comma = pieces.size();
-    std::string_view piece(pieces.data() + start, comma - start);
-    if (!piece.empty() && name.find(piece) != std::string::npos) return true;
-    start = comma + 1;
+  const std::string& name = folder.Name();
+  for (const std::string& piece : pieces) {
+    if (name.find(piece) != std::string::npos) return true;
   }
   return false;
 }
 
 double FolderView::ApplySizeBounds(double size, const Settings& op) const {
-  // Both bounds are inclusive. A conversion failure names the size setting that holds the text.
-  auto bound = [&](std::string_view unitKey, std::string_view sizeKey, std::int64_t unitNumber) {
-    std::int16_t unit = UnitIndex(unitNumber, unitKey);
-    std::string text = TextOf(Lookup(op, sizeKey));
-    try {
-      return ToBytes(text, unit);
-    } catch (const SizeTextError& error) {
-      std::string reason = error.fault == SizeTextFault::kNotANumber
-                               ? messages::SizeNotANumber(text)
-                               : messages::SizeTooLarge(text);
-      throw AddError::BadSetting(std::string(sizeKey), reason);
-    }
-  };
-  if (std::int64_t unit = UnitNumber(op, SettingKeys::kByteMin.name); unit != 0) {
-    if (size < bound(SettingKeys::kByteMin.name, SettingKeys::kSizeMin.name, unit))
-      return VerdictSkip;
-  }
-  if (std::int64_t unit = UnitNumber(op, SettingKeys::kByteMax.name); unit != 0) {
-    if (size > bound(SettingKeys::kByteMax.name, SettingKeys::kSizeMax.name, unit))
-      return VerdictSkip;
-  }
+  // Both bounds are inclusive.
+  const AdmissionFilters& filters = Filters(op);
+  if (filters.min.unit.Get() != 0 && size < filters.min.bytes.Get()) return VerdictSkip;
+  if (filters.max.unit.Get() != 0 && size > filters.max.bytes.Get()) return VerdictSkip;
   return size;
 }
 

@@ -53,6 +53,7 @@ void FolderView::TrashFolder() {
   }
   RemoveSelectedFolders(
       FailedOperation::Trash, platform::reasons::kDriveNotTrashed,
+      [this](const engine::ListItem& entry) { return fs_.FolderPresent(entry.key); },
       [this, &tops](const engine::ListItem& entry, std::vector<FolderFailure>& failures) {
         if (LiesUnder(entry.key, tops)) return false;
         trash_->MoveToTrash(entry.key, entry.identity);

@@ -103,7 +103,11 @@ ParsedListArguments ParseListArguments(const std::vector<std::string>& arguments
 
 Settings NoFilterSettings() {
   Settings off;
-  for (const SettingKey& key : SettingKeys::kAll) off.Set(key.name, key.OffValue());
+  for (const SettingKey& key : SettingKeys::kAll) {
+    // How sizes count is no filter: a file with several names counts once, as by default.
+    if (key.name == SettingKeys::kLinksOnce.name) continue;
+    off.Set(key.name, key.OffValue());
+  }
   return off;
 }
 

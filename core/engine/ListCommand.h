@@ -54,7 +54,8 @@ struct ParsedListArguments {
 // FOLDER.
 ParsedListArguments ParseListArguments(const std::vector<std::string>& arguments);
 
-// A settings map that lets every folder through (--no-filters).
+// A settings map that lets every folder through (--no-filters); sizes count a file with
+// several names once, the setting's first-run value.
 Settings NoFilterSettings();
 
 // Where a FOLDER is taken from: the working folder's path joined with it, "." and ".."

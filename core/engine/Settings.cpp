@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Settings.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
@@ -27,7 +29,34 @@ std::size_t SettingKeyHash::operator()(std::string_view key) const noexcept {
   return static_cast<std::size_t>(hash);
 }
 
+std::uint64_t Settings::NewRevision() {
+  // Maps may be made on any thread (a settings file loaded in the background, say).
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Settings::Settings(Settings&& other) noexcept
+    : entries_(std::move(other.entries_)),
+      places_(std::move(other.places_)),
+      revision_(other.revision_) {
+  other.entries_.clear();
+  other.places_.clear();
+  other.revision_ = NewRevision();
+}
+
+Settings& Settings::operator=(Settings&& other) noexcept {
+  if (this == &other) return *this;
+  entries_ = std::move(other.entries_);
+  places_ = std::move(other.places_);
+  revision_ = other.revision_;
+  other.entries_.clear();
+  other.places_.clear();
+  other.revision_ = NewRevision();
+  return *this;
+}
+
 void Settings::Set(std::string_view key, SettingValue value) {
+  revision_ = NewRevision();
   if (auto found = places_.find(key); found != places_.end()) {
     entries_[found->second].second = std::move(value);
     return;

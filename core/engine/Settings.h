@@ -2,7 +2,8 @@
 #pragma once
 // The settings map: an ordered map from key to value, keys matched without regard to letter
 // case, a value being a whole number or a text. The settings store (settings/) fills it and
-// replaces it as a whole; the engine only reads it, anew for every folder it judges.
+// replaces it as a whole; the engine only reads it, and keeps what it parsed from it only while
+// the map's revision stays the same.
 //
 // The entries keep their order in a vector; an index from the key (letter case folded) to its
 // place makes Set and Find take constant time, so a file of many records loads in one pass.
@@ -38,6 +39,13 @@ struct SettingKeyEqual {
 
 class Settings {
  public:
+  Settings() = default;
+  Settings(const Settings&) = default;
+  Settings& operator=(const Settings&) = default;
+  // A map moved from is left empty, and so under a revision of its own.
+  Settings(Settings&& other) noexcept;
+  Settings& operator=(Settings&& other) noexcept;
+
   // Appends the pair; a key already present (in any letter case) keeps its place and takes
   // the new value.
   void Set(std::string_view key, SettingValue value);
@@ -49,11 +57,18 @@ class Settings {
   std::size_t Size() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
   const std::vector<std::pair<std::string, SettingValue>>& Entries() const { return entries_; }
+  // Two maps of the same revision hold the same entries: every change takes a revision no map
+  // had before (in this process), and a copy takes the revision of what it copies. What is
+  // worked out from a map stands while the map at hand has the revision it was worked out at.
+  std::uint64_t Revision() const { return revision_; }
 
  private:
+  static std::uint64_t NewRevision();
+
   std::vector<std::pair<std::string, SettingValue>> entries_;
   // The key as first set (its spelling in entries_) to its place in entries_.
   std::unordered_map<std::string, std::size_t, SettingKeyHash, SettingKeyEqual> places_;
+  std::uint64_t revision_ = NewRevision();
 };
 
 }  // namespace engine

@@ -13,9 +13,10 @@
 //
 // What a listing reports is all a sum counts: a lister leaves out, itself, what is never
 // counted (symbolic links, junctions, devices, sockets, pipes), and reports another mount as
-// not a folder when it is opened. A later count of a file with several names once would take
-// the file's identity and link count from the listing or the stat (ListingEntry, FileStat),
-// where the system gives them.
+// not a folder when it is opened. A file with several names (hard links) is counted once per
+// folder when the stat gives its identity and link count (FileStat::links, device, inode);
+// a system whose listing gives sizes without them (Windows) leaves links at 1, and each name
+// counts.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,13 @@ struct ListingEntry {
   std::uint64_t size = 0;
 };
 
+// How a sum counts what it finds.
+struct SizeRules {
+  // A regular file with more than one name counts once in each folder's size, however many
+  // of its names lie in that folder's subtree; off, each name counts.
+  bool linksOnce = true;
+};
+
 // What StatFiles found of one name.
 struct FileStat {
   enum class Kind : std::uint8_t {
@@ -52,6 +60,11 @@ struct FileStat {
   Kind kind = Kind::kOther;
   std::uint64_t size = 0;
   int error = 0;
+  // For a file: how many names it has, and what it is (device and inode), where the system
+  // tells; only read when links > 1.
+  std::uint32_t links = 1;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 // Receives the entries of one listing, one call each, in the order the directory gives them.

@@ -15,6 +15,7 @@ const std::string& Folder::Name() const {
   return name_;
 }
 int Folder::Attributes() const { return fs_->GetAttributes(path_); }
+int Folder::Attributes(int wanted) const { return fs_->AttributeBitsOf(*this, wanted); }
 void Folder::SetAttributes(int mask) const { fs_->SetAttributes(path_, mask); }
 double Folder::Size() const { return fs_->FolderSizeOf(*this); }
 std::vector<Folder> Folder::SubFolders() const { return fs_->SubFoldersOf(*this); }
@@ -25,6 +26,19 @@ std::vector<Folder> FileSystem::SubFoldersOf(const Folder& folder) const {
   folders.reserve(paths.size());
   for (std::string& path : paths) folders.emplace_back(*this, std::move(path));
   return folders;
+}
+
+FileSystem::PresentListed FileSystem::FindListed(const std::string& path,
+                                                 const FolderIdentity& listed) const {
+  PresentListed found;
+  found.present = FolderPresent(path);
+  if (!found.present) return found;
+  try {
+    found.folder = OpenListed(path, listed);
+  } catch (...) {
+    found.openFailure = std::current_exception();
+  }
+  return found;
 }
 
 Drive FileSystem::GetDrive(const std::string& path) const {

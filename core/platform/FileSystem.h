@@ -12,11 +12,13 @@
 // none returns a made-up value.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/DirectoryLister.h"
 #include "platform/FolderIdentity.h"
 #include "platform/FsError.h"
 
@@ -101,6 +103,9 @@ class Folder {
   // Last component; for a root, the root's path. Worked out once per handle.
   const std::string& Name() const;
   int Attributes() const;
+  // The attribute word where only the bits of wanted need be right (the others may read 0),
+  // which a service may read with less work; it fails as Attributes() does.
+  int Attributes(int wanted) const;
   void SetAttributes(int mask) const;
   double Size() const;  // total bytes of the regular files below it
   std::vector<Folder> SubFolders() const;
@@ -161,6 +166,12 @@ class FileSystem {
     return {FolderSizeOf(folder), {}};
   }
 
+  // GetAttributes of a folder handle, where only the bits of wanted need be right.
+  virtual int AttributeBitsOf(const Folder& folder, int wanted) const {
+    (void)wanted;
+    return GetAttributes(folder.Path());
+  }
+
   // True when both paths name the same existing folder on disk (however spelled: a trailing
   // separator, "." and ".." components, a symbolic link to it). False when either is missing.
   virtual bool SameFolder(const std::string& a, const std::string& b) const = 0;
@@ -176,6 +187,17 @@ class FileSystem {
   virtual std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
                                                    const FolderIdentity& listed) const = 0;
 
+  // What a deletion asks first of an entry listed as a folder (no link): FolderPresent(path)
+  // and, when that says yes, OpenListed(path, listed), in as few looks at the disk as the
+  // system allows. A failure of FolderPresent is thrown; one of OpenListed is kept in
+  // openFailure, for the caller to throw where it would have called OpenListed.
+  struct PresentListed {
+    bool present = false;
+    std::unique_ptr<ListedFolder> folder;  // when present and opened
+    std::exception_ptr openFailure;        // when present and not opened
+  };
+  virtual PresentListed FindListed(const std::string& path, const FolderIdentity& listed) const;
+
   // DeleteFolder below for a list entry: deletes only when what is at the path is still
   // `listed` (a link listed as a link loses the link), reached without following a link at
   // its place; otherwise touches nothing and says so (reasons::kNotTheListedFolder).
@@ -190,8 +212,9 @@ class FileSystem {
 
   // Between Begin and End of one add operation, folder sizes may be remembered: a size asked
   // for twice, or the size of a folder inside one already summed, need not read the disk again.
-  // Outside such a scope every size is read fresh.
-  virtual void BeginSizeCache() const {}
+  // Outside such a scope every size is read fresh. rules (how files of several names count)
+  // hold for every size of the outermost scope; outside a scope the default rules hold.
+  virtual void BeginSizeCache(SizeRules rules = {}) const { (void)rules; }
   virtual void EndSizeCache() const {}
 
   // Told, between Begin and End of a size cache, how far the work has come: while a subtree
@@ -204,7 +227,9 @@ class FileSystem {
 // Keeps a size cache open for one add operation.
 class SizeCacheScope {
  public:
-  explicit SizeCacheScope(const FileSystem& fs) : fs_(fs) { fs_.BeginSizeCache(); }
+  explicit SizeCacheScope(const FileSystem& fs, SizeRules rules = {}) : fs_(fs) {
+    fs_.BeginSizeCache(rules);
+  }
   ~SizeCacheScope() { fs_.EndSizeCache(); }
   SizeCacheScope(const SizeCacheScope&) = delete;
   SizeCacheScope& operator=(const SizeCacheScope&) = delete;

@@ -66,9 +66,9 @@ std::string SizeCache::Tidied(const std::string& path) const { return paths_.tid
 
 SizeCache::~SizeCache() = default;
 
-void SizeCache::Begin() {
+void SizeCache::Begin(SizeRules rules) {
   std::lock_guard lock(mutex_);
-  ++depth_;
+  if (depth_++ == 0) rules_ = rules;
 }
 
 void SizeCache::End() {
@@ -82,6 +82,7 @@ void SizeCache::End() {
     tops_.clear();
     lastPath_.clear();
     lastChain_.clear();
+    rules_ = SizeRules{};
     NewScope();
   }
   // The threads are joined and the trees freed here, outside the lock.
@@ -90,6 +91,11 @@ void SizeCache::End() {
 bool SizeCache::Active() const {
   std::lock_guard lock(mutex_);
   return depth_ > 0;
+}
+
+SizeRules SizeCache::Rules() const {
+  std::lock_guard lock(mutex_);
+  return rules_;
 }
 
 void SizeCache::Forget() {
@@ -117,7 +123,7 @@ const SizedFolder& SizeCache::Summed(const std::string& tidy,
     summing = [this](std::size_t read) {
       progress_(FsProgress{FsProgress::Stage::kSumming, read});
     };
-  std::unique_ptr<SizedTree> tree = sizer_->Sum(*lister, summing);
+  std::unique_ptr<SizedTree> tree = sizer_->Sum(*lister, summing, rules_);
   folder = &tree->Top();
   if (depth_ > 0) {
     listed_ = 0;

@@ -56,10 +56,14 @@ class SizeCache {
   SizeCache(const SizeCache&) = delete;
   SizeCache& operator=(const SizeCache&) = delete;
 
-  // Scopes nest; what was kept goes, with the threads, when the outermost one ends.
-  void Begin();
+  // Scopes nest; what was kept goes, with the threads, when the outermost one ends. The
+  // outermost scope's rules hold for every sum until it ends; outside a scope, and for a sum
+  // asked for there, the default rules (SizeRules{}).
+  void Begin(SizeRules rules = {});
   void End();
   bool Active() const;
+  // How the sums count now (the outermost scope's rules, or the default).
+  SizeRules Rules() const;
 
   // The disk was changed through the service (deletion, attributes): drop every tree.
   void Forget();
@@ -130,6 +134,7 @@ class SizeCache {
   const SizePaths paths_;
   mutable std::mutex mutex_;
   int depth_ = 0;
+  SizeRules rules_;
   // Changes whenever the trees kept change (a scope ends, Forget): handles made before carry
   // the old value, and their nodes are not read any more.
   std::uint64_t scope_ = 1;

@@ -19,6 +19,19 @@
 
 namespace platform {
 
+// A file with more than one name, as a sum that counts such files once meets it.
+struct LinkedFile {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  friend bool operator<(const LinkedFile& a, const LinkedFile& b) {
+    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+  }
+  friend bool operator==(const LinkedFile& a, const LinkedFile& b) {
+    return a.device == b.device && a.inode == b.inode;
+  }
+};
+
 struct SizedFolder {
   enum class State : std::uint8_t {
     kPending,     // not summed yet (only while summing)
@@ -58,6 +71,11 @@ struct SizedFolder {
   // (position << 32 | error) of the first of its own entries that could not be examined.
   std::atomic<std::uint64_t> firstOwnFailure{kNoFailure};
   std::atomic_flag childrenLock = ATOMIC_FLAG_INIT;
+  // The files with several names met below it (with SizeRules::linksOnce): while it is read,
+  // its own, one entry per name, in any order (guarded by childrenLock); once it is summed,
+  // those of its whole subtree, each once, sorted, until its parent has merged them. Empty
+  // in a tree without such files: nothing is kept for a file with one name.
+  std::vector<LinkedFile> linked;
 
   static constexpr std::uint64_t kNoFailure = ~std::uint64_t{0};
 };

@@ -47,6 +47,71 @@ void RecordOwnFailure(SizedFolder& folder, std::uint32_t position, int error) {
   }
 }
 
+// With files of several names counted once: the folder's own names of such files and the
+// sets of its subfolders whose totals it took are merged into its own set, each file once,
+// and every repeat is taken off the total, which counted each name. Nothing is done, and
+// nothing kept, where no such file was met. The subfolders' sets are freed: only a folder
+// whose parent is not yet summed holds one.
+std::uint64_t CountLinksOnce(SizedFolder& folder, std::uint64_t total) {
+  std::vector<LinkedFile>& merged = folder.linked;
+  std::size_t inputs = merged.empty() ? 0 : 1;
+  std::vector<LinkedFile>* single = &merged;
+  std::size_t count = merged.size();
+  for (SizedFolder* child : folder.children) {
+    if (child->linked.empty()) continue;
+    if (child->state == SizedFolder::State::kSummed && child->failure == nullptr) {
+      ++inputs;
+      single = &child->linked;
+      count += child->linked.size();
+    } else {
+      std::vector<LinkedFile>().swap(child->linked);  // its total was not taken
+    }
+  }
+  if (inputs == 0) return total;
+  if (inputs == 1 && single != &merged) {
+    merged = std::move(*single);  // already one set: nothing repeats
+    std::vector<LinkedFile>().swap(*single);
+    return total;
+  }
+  // The folder's own names sorted, then each subfolder's set (sorted already) after them: runs
+  // merged in pairs, so a set passes through n log(runs) comparisons, not a sort of its own.
+  std::sort(merged.begin(), merged.end());
+  merged.reserve(count);
+  std::vector<std::size_t> runs;  // where each run starts
+  if (!merged.empty()) runs.push_back(0);
+  for (SizedFolder* child : folder.children) {
+    if (child->linked.empty()) continue;
+    runs.push_back(merged.size());
+    merged.insert(merged.end(), child->linked.begin(), child->linked.end());
+    std::vector<LinkedFile>().swap(child->linked);
+  }
+  while (runs.size() > 1) {
+    std::vector<std::size_t> next;
+    for (std::size_t i = 0; i < runs.size(); i += 2) {
+      next.push_back(runs[i]);
+      if (i + 1 == runs.size()) break;
+      const std::size_t end = i + 2 < runs.size() ? runs[i + 2] : merged.size();
+      std::inplace_merge(merged.begin() + static_cast<std::ptrdiff_t>(runs[i]),
+                         merged.begin() + static_cast<std::ptrdiff_t>(runs[i + 1]),
+                         merged.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    runs.swap(next);
+  }
+  std::uint64_t repeats = 0;
+  auto kept = merged.begin();
+  for (auto it = merged.begin() + 1; it != merged.end(); ++it) {
+    if (*it == *kept) {
+      repeats = SaturatingAdd(repeats, it->size);
+    } else {
+      *++kept = *it;
+    }
+  }
+  merged.erase(kept + 1, merged.end());
+  if (merged.size() < merged.capacity() / 2) merged.shrink_to_fit();  // many repeats went
+  // A total that reached the largest value no longer says what was added: it stays there.
+  return total == kSaturatedSize ? total : total - std::min(total, repeats);
+}
+
 // The folder's result once everything below it is summed: the same a fresh sum would give.
 // Such a sum stops at the first failure, looking at a folder's own entries before entering
 // any subfolder, and at subfolders in the order they were listed.
@@ -83,7 +148,7 @@ void Complete(SizedFolder& folder) {
     folder.error = static_cast<int>(own & 0xffffffffu);
     failure = &folder;
   }
-  folder.total = total;
+  folder.total = CountLinksOnce(folder, total);
   folder.failure = failure;
   folder.listingComplete = own == SizedFolder::kNoFailure && allOpened;
   folder.state = SizedFolder::State::kSummed;
@@ -122,6 +187,7 @@ class SubtreeSizer::Pool {
     SizedTree* tree = nullptr;
     DirectoryLister* lister = nullptr;
     std::size_t inlineFiles = 0;  // files a directory's reader stats itself before batching
+    SizeRules rules;
     std::mutex failureMutex;
     std::exception_ptr failure;
     std::atomic<std::size_t> foldersRead{0};
@@ -177,6 +243,7 @@ class SubtreeSizer::Pool {
     std::vector<char> scratch;  // the lister's, for its listings
     std::vector<SizedFolder*> found;
     std::vector<FileStat> stats;
+    std::vector<LinkedFile> linked;  // a batch's files of several names
   };
 
   // What one listing gives, as it comes: subfolders found, sizes added, the files whose
@@ -321,7 +388,11 @@ class SubtreeSizer::Pool {
   // The files of a batch, stat'ed by the lister: their sizes, or the folders they are.
   void StatBatch(SizedFolder& folder, const NameBatch& batch, std::vector<SizedFolder*>& found,
                  int index) {
-    std::vector<FileStat>& stats = workers_[static_cast<std::size_t>(index)].stats;
+    Worker& worker = workers_[static_cast<std::size_t>(index)];
+    std::vector<FileStat>& stats = worker.stats;
+    std::vector<LinkedFile>& linked = worker.linked;
+    linked.clear();
+    const bool linksOnce = job_->rules.linksOnce;
     stats.assign(batch.positions.size(), FileStat{});
     job_->lister->StatFiles(folder.handle, batch.names.data(), stats.size(), stats.data());
     std::uint64_t bytes = 0;
@@ -331,6 +402,7 @@ class SubtreeSizer::Pool {
       switch (stat.kind) {
         case FileStat::Kind::kFile:
           bytes = SaturatingAdd(bytes, stat.size);
+          if (stat.links > 1 && linksOnce) linked.push_back({stat.device, stat.inode, stat.size});
           break;
         case FileStat::Kind::kFolder:
           found.push_back(&NewChild(folder, name, batch.positions[i], index));
@@ -345,6 +417,13 @@ class SubtreeSizer::Pool {
       name += std::char_traits<char>::length(name) + 1;
     }
     SaturatingAdd(folder.fileBytes, bytes);
+    if (!linked.empty()) {
+      // Batches of one folder may run at once.
+      while (folder.childrenLock.test_and_set(std::memory_order_acquire)) {
+      }
+      folder.linked.insert(folder.linked.end(), linked.begin(), linked.end());
+      folder.childrenLock.clear(std::memory_order_release);
+    }
   }
 
   SizedFolder& NewChild(SizedFolder& parent, std::string_view name, std::uint32_t position,
@@ -425,9 +504,11 @@ SubtreeSizer::~SubtreeSizer() = default;
 int SubtreeSizer::Threads() const { return pool_->Threads(); }
 
 std::unique_ptr<SizedTree> SubtreeSizer::Sum(DirectoryLister& lister,
-                                             const std::function<void(std::size_t)>& progress) {
+                                             const std::function<void(std::size_t)>& progress,
+                                             SizeRules rules) {
   Pool::Job job;
   job.lister = &lister;
+  job.rules = rules;
   job.inlineFiles = pool_->Threads() > 1 ? kBatchFiles : std::numeric_limits<std::size_t>::max();
 
   auto tree = std::make_unique<SizedTree>(pool_->Threads());
@@ -437,6 +518,7 @@ std::unique_ptr<SizedTree> SubtreeSizer::Sum(DirectoryLister& lister,
   tree->SetTop(top);
   job.tree = tree.get();
   pool_->Run(job, top, progress);
+  std::vector<LinkedFile>().swap(top.linked);  // no parent will merge it
   return tree;
 }
 

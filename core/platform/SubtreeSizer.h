@@ -10,6 +10,11 @@
 // tree with an unreadable folder the same error, found by the same rule (a folder's own
 // entries first, then its subfolders in the order the directory lists them).
 //
+// With SizeRules::linksOnce a regular file of several names counts once in each folder's
+// total: only such files carry their identity (device, inode, size) up the post-order, each
+// folder merging its subfolders' sets into its own and taking the repeats off its total; a
+// file with one name costs nothing more.
+//
 // Per directory: one open (relative to the open parent) and one listing; per file whose size
 // the listing lacks, one stat, in batches. A directory with very many such files is stat'ed
 // in batches spread over the pool, so one huge folder does not hold the others up.
@@ -48,9 +53,11 @@ class SubtreeSizer {
   // is kept in the tree (SizedFolder::failure); only a lack of memory or threads throws. One
   // sum at a time. progress, when given, is called on the calling thread every few tens of
   // milliseconds with the directories read so far, between the pieces of work the calling
-  // thread does itself; what it throws ends the sum and is thrown here.
+  // thread does itself; what it throws ends the sum and is thrown here. rules says how files
+  // of several names count.
   std::unique_ptr<SizedTree> Sum(DirectoryLister& lister,
-                                 const std::function<void(std::size_t)>& progress = {});
+                                 const std::function<void(std::size_t)>& progress = {},
+                                 SizeRules rules = {});
 
  private:
   class Pool;

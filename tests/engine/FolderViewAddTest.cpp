@@ -151,6 +151,83 @@ TEST_F(FolderViewAdd, SettingsReplacedDuringTheWalkApplyFromTheNextFolder) {
   EXPECT_EQ(Rel(added), (Paths{"R", "R/a"}));
 }
 
+// The filters are parsed once per map: however the map changes, in place or replaced, during
+// the walk or between two adds, the change applies from the next folder judged.
+struct MapChange {
+  const char* name;
+  void (*change)(engine::Settings& op);
+};
+
+void PrintTo(const MapChange& c, std::ostream* os) { *os << c.name; }
+
+class FolderViewMapChange : public EngineFixture,
+                            public ::testing::WithParamInterface<MapChange> {};
+
+TEST_P(FolderViewMapChange, AppliesFromTheNextFolderJudged) {
+  tree.Dir("R/a/a1");
+  tree.Dir("R/b");
+  onAdding = [&](const std::string& path) {
+    if (path == tree.Path("R/a")) GetParam().change(op);
+  };
+  view.AddAllSubFolder(tree.Path("R"), op);
+  EXPECT_EQ(Rel(added), (Paths{"R", "R/a"}));
+
+  // The next add starts from the map as it is now, and sees the same map changed back.
+  onAdding = nullptr;
+  view.AllClear();
+  added.clear();
+  view.AddAllSubFolder(tree.Path("R"), op);
+  EXPECT_EQ(Rel(Keys()), (Paths{"R", "R/a"}));
+  op.Set(engine::SettingKeys::kNoName.name, std::string());
+  view.AllClear();
+  view.AddAllSubFolder(tree.Path("R"), op);
+  EXPECT_EQ(Rel(Keys()), (Paths{"R", "R/a", "R/a/a1", "R/b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderViewMapChange,
+    ::testing::Values(MapChange{"SetInPlace",
+                                [](engine::Settings& op) {
+                                  op.Set(engine::SettingKeys::kNoName.name, std::string("1,b"));
+                                }},
+                      MapChange{"MovedIn",
+                                [](engine::Settings& op) {
+                                  engine::Settings replaced = op;
+                                  replaced.Set(engine::SettingKeys::kNoName.name,
+                                               std::string("1,b"));
+                                  op = std::move(replaced);
+                                }},
+                      MapChange{"CopiedIn",
+                                [](engine::Settings& op) {
+                                  // A copy shares the revision the filters were parsed at until it
+                                  // changes.
+                                  engine::Settings copy = op;
+                                  copy.Set(engine::SettingKeys::kNoName.name, std::string("1,b"));
+                                  op = copy;
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A setting that cannot be used ends the add only at the folder whose judgement needs it,
+// whatever the folders before it passed: a bad size bound waits for the first folder whose
+// other filters all let it through.
+TEST_F(FolderViewAdd, ABadSettingEndsTheAddWhereItIsFirstNeeded) {
+  tree.Dir("R/skip1");
+  tree.Dir("R/zz");
+  op.Set(engine::SettingKeys::kNoName.name, std::string("R,skip"));
+  op.Set(engine::SettingKeys::kByteMin.name, std::int64_t{1});
+  op.Set(engine::SettingKeys::kSizeMin.name, std::string("ten"));
+  try {
+    view.AddAllSubFolder(tree.Path("R"), op);
+    FAIL() << "a size that is no number was taken";
+  } catch (const engine::AddError& error) {
+    EXPECT_EQ(error.Subject(), "size_min");
+  }
+  EXPECT_TRUE(added.empty());
+  op.Set(engine::SettingKeys::kNoName.name, std::string("R,skip,zz"));
+  view.AddAllSubFolder(tree.Path("R"), op);  // no folder gets as far as its size
+  EXPECT_TRUE(added.empty());
+}
+
 // Within one add every directory is read once: a folder below one already summed takes its
 // size from that sum, even if the disk changed meanwhile. The next add reads the disk afresh.
 TEST_F(FolderViewAdd, SizesAreReadOncePerAddAndAfreshByTheNextAdd) {

@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "ScriptedPrompts.h"
 #include "engine/AddError.h"
+#include "engine/SettingKeys.h"
 #include "fixtures/NoPermissionOverride.h"
 #include "platform/os/linux/PosixFileSystem.h"
 #include "platform/text/SystemErrorText.h"
@@ -147,6 +149,100 @@ TEST_F(FolderViewSafety, AFolderRemovedDuringAddingEndsTheAddNamingIt) {
   }
   EXPECT_EQ(Rel(Keys()), (Paths{"R", "R/a"}));
 }
+
+// What the walk looks at for each folder it lists, with any attribute filter or none (the
+// attribute record is then read so that it only reaches a folder): a folder gone or replaced
+// by a file or a link that leads to no folder since its size was summed ends the add naming
+// it; one replaced by a link to a folder is listed as that link, with the link's identity.
+struct Replacement {
+  const char* name;
+  void (*replace)(fixtures::TempTree& tree);
+  bool listed;  // listed as a link rather than ending the add
+};
+
+struct FilterSet {
+  const char* name;
+  const engine::SettingKey* key;  // the one filter on; none: every filter off
+};
+
+class FolderViewReplacedBeforeListed
+    : public EngineFixture,
+      public ::testing::WithParamInterface<std::tuple<Replacement, FilterSet>> {};
+
+TEST_P(FolderViewReplacedBeforeListed, EndsTheAddOrListsWhatIsThereNow) {
+  const auto& [replacement, filters] = GetParam();
+  tree.File("R/a/file", 1);
+  tree.File("R/b/file", 1);
+  tree.File("R/c/file", 1);
+  if (filters.key != nullptr) op.Set(filters.key->name, std::int64_t{1});
+  onAdding = [&](const std::string& path) {
+    if (path == tree.Path("R/a")) replacement.replace(tree);
+  };
+  if (!replacement.listed) {
+    try {
+      view.AddAllSubFolder(tree.Path("R"), op);
+      ADD_FAILURE() << "the add went on past a folder that was no longer there";
+    } catch (const engine::AddError& error) {
+      EXPECT_EQ(error.Subject(), tree.Path("R/b"));
+    }
+    EXPECT_EQ(Rel(Keys()), (Paths{"R", "R/a"}));
+    return;
+  }
+  view.AddAllSubFolder(tree.Path("R"), op);
+  ASSERT_EQ(Rel(Keys()), (Paths{"R", "R/a", "R/b", "R/c"}));
+  struct stat own {};
+  ASSERT_EQ(::lstat(tree.Path("R/b").c_str(), &own), 0);
+  const platform::FolderIdentity& identity = list.Item(3).identity;
+  EXPECT_TRUE(identity.known);
+  EXPECT_TRUE(identity.link);
+  EXPECT_EQ(identity.volume, static_cast<std::uint64_t>(own.st_dev));
+  EXPECT_EQ(identity.fileLow, static_cast<std::uint64_t>(own.st_ino));
+}
+
+const engine::SettingKey kReadOnly = engine::SettingKeys::kFlrReadOnly;
+const engine::SettingKey kHidden = engine::SettingKeys::kFlrHidden;
+const engine::SettingKey kSystem = engine::SettingKeys::kFlrSystem;
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderViewReplacedBeforeListed,
+                         ::testing::Combine(
+                             ::testing::Values(Replacement{"Removed",
+                                                           [](fixtures::TempTree& t) {
+                                                             stdfs::remove_all(t.Path("R/b"));
+                                                           },
+                                                           false},
+                                               Replacement{"ByAFile",
+                                                           [](fixtures::TempTree& t) {
+                                                             stdfs::remove_all(t.Path("R/b"));
+                                                             t.File("R/b", 3);
+                                                           },
+                                                           false},
+                                               Replacement{"ByALinkToAFile",
+                                                           [](fixtures::TempTree& t) {
+                                                             stdfs::remove_all(t.Path("R/b"));
+                                                             t.Link("R/b", t.Path("R/a/file"));
+                                                           },
+                                                           false},
+                                               Replacement{"ByALinkToNothing",
+                                                           [](fixtures::TempTree& t) {
+                                                             stdfs::remove_all(t.Path("R/b"));
+                                                             t.Link("R/b", t.Path("R/nothing"));
+                                                           },
+                                                           false},
+                                               Replacement{"ByALinkToAFolder",
+                                                           [](fixtures::TempTree& t) {
+                                                             stdfs::remove_all(t.Path("R/b"));
+                                                             t.Dir("elsewhere");
+                                                             t.Link("R/b", t.Path("elsewhere"));
+                                                           },
+                                                           true}),
+                             ::testing::Values(FilterSet{"NoFilter", nullptr},
+                                               FilterSet{"System", &kSystem},
+                                               FilterSet{"Hidden", &kHidden},
+                                               FilterSet{"ReadOnly", &kReadOnly})),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
 
 // Deleting an entry that is a link to a folder removes the link; the report says the folder
 // it led to was kept, naming the entry.

@@ -18,4 +18,25 @@ TEST(SettingsMap, KeysMatchWithoutLetterCaseAndKeepTheirFirstPlace) {
   EXPECT_EQ(map.Find("nodir"), nullptr);
 }
 
+// What is worked out from a map stands while the map's revision does: every change gives a new
+// one, a copy shares it, and a map moved from (left empty) does not keep it.
+TEST(SettingsMap, TheRevisionChangesWithTheEntries) {
+  engine::Settings map;
+  map.Set("nodir", std::string());
+  const std::uint64_t first = map.Revision();
+  engine::Settings copy = map;
+  EXPECT_EQ(copy.Revision(), first);
+  map.Set("nodir", std::string());  // even the same value: no comparison is promised
+  EXPECT_NE(map.Revision(), first);
+  copy.Set("noname", std::string("x"));
+  EXPECT_NE(copy.Revision(), first);
+  EXPECT_NE(copy.Revision(), map.Revision());
+
+  const std::uint64_t before = map.Revision();
+  engine::Settings moved = std::move(map);
+  EXPECT_EQ(moved.Revision(), before);
+  EXPECT_NE(map.Revision(), before);  // NOLINT(bugprone-use-after-move): what a move leaves
+  EXPECT_TRUE(map.Empty());           // NOLINT(bugprone-use-after-move)
+}
+
 }  // namespace

@@ -63,6 +63,54 @@ TEST_F(FileSystemAttributes, TheWordIsReadFromThePermissionBitsTheNameAndDosAttr
   }
 }
 
+// A filter that asks for some bits only may be answered with less work, but never with other
+// bits or other failures than the whole word's: for every kind of folder, and for a path that
+// is no folder, a link to one, or a folder that cannot be read.
+TEST_F(FileSystemAttributes, TheBitsAskedForAreTheWholeWordsOnesAndFailAlike) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    std::string dosAttrib;
+  } folders[] = {{"plain", 0755, ""},           {"system", 0755, "0x4"},     {"all", 0555, "0x6"},
+                 {"samba", 0755, kSambaRecord}, {"garbage", 0755, "hidden"}, {".dot", 0755, "0x4"}};
+  for (const auto& c : folders) {
+    tree.Dir(c.name);
+    tree.SetDosAttrib(c.name, c.dosAttrib);
+    tree.Chmod(c.name, c.mode);
+  }
+  tree.Link("link-to-system", tree.Path("system"));
+  tree.File("file", 1);
+  tree.Link("link-to-file", tree.Path("file"));
+  tree.Link("link-to-nothing", tree.Path("nothing"));
+  tree.Dir("locked");
+  tree.Chmod("locked", 0);
+  fixtures::NoPermissionOverride noOverride;
+  fixtures::ExpectPermissionsEnforced();
+
+  for (const char* name : {"plain", "system", "all", "samba", "garbage", ".dot", "link-to-system",
+                           "file", "link-to-file", "link-to-nothing", "missing", "locked"}) {
+    const std::string path = tree.Path(name);
+    const platform::Folder folder(*fs, path);
+    int word = -1;
+    std::string failure;
+    try {
+      word = fs->GetAttributes(path);
+    } catch (const FsError& error) {
+      failure = std::to_string(error.Code()) + " " + error.Path() + " " + error.Reason();
+    }
+    for (int wanted : {kAttrHidden, kAttrSystem, kAttrHidden | kAttrSystem, kAttrReadOnly}) {
+      try {
+        EXPECT_EQ(folder.Attributes(wanted) & wanted, word & wanted) << name << " " << wanted;
+        EXPECT_EQ(failure, "") << name << " " << wanted;
+      } catch (const FsError& error) {
+        EXPECT_EQ(std::to_string(error.Code()) + " " + error.Path() + " " + error.Reason(), failure)
+            << name << " " << wanted;
+      }
+    }
+  }
+  tree.Chmod("locked", 0755);
+}
+
 TEST_F(FileSystemAttributes, WritingStoresEachBitAndKeepsTheOthers) {
   const struct {
     const char* name;

@@ -411,3 +411,80 @@ TEST(DirectoryStack, ClimbsBackToTheVeryDirectoryItEntered) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deletion looks for an entry's folder and opens it as listed in one step: it must answer as
+// FolderPresent followed by OpenListed do, for what is at the path now and above it, the
+// failures of each kept apart (the presence's thrown, the open's kept for later).
+TEST(FindListed, AnswersAsThePresenceAndTheOpenDo) {
+  TempTree tree;
+  std::unique_ptr<platform::FileSystem> fs = platform::CreateFileSystem();
+  struct Case {
+    const char* name;
+    std::function<void(TempTree&)> change;  // after the identity was taken
+  };
+  const Case cases[] = {
+      {"same", [](TempTree&) {}},
+      {"gone", [](TempTree& t) { ::rmdir(t.Path("c/gone").c_str()); }},
+      {"file",
+       [](TempTree& t) {
+         ::rmdir(t.Path("c/file").c_str());
+         t.File("c/file", 1);
+       }},
+      {"other-folder",
+       [](TempTree& t) {
+         ::rename(t.Path("c/other-folder").c_str(), t.Path("moved").c_str());
+         t.Dir("c/other-folder");
+       }},
+      {"link-to-folder",
+       [](TempTree& t) {
+         ::rmdir(t.Path("c/link-to-folder").c_str());
+         t.Link("c/link-to-folder", t.Path("elsewhere"));
+       }},
+      {"link-to-nothing",
+       [](TempTree& t) {
+         ::rmdir(t.Path("c/link-to-nothing").c_str());
+         t.Link("c/link-to-nothing", t.Path("nothing"));
+       }},
+      {"parent-is-a-file",
+       [](TempTree& t) {
+         ::rmdir(t.Path("p/parent-is-a-file").c_str());
+         ::rmdir(t.Path("p").c_str());
+         t.File("p", 1);
+       }},
+  };
+  tree.Dir("elsewhere");
+  for (const Case& c : cases) {
+    const std::string rel = std::string(c.name) == "parent-is-a-file" ? "p/" + std::string(c.name)
+                                                                      : "c/" + std::string(c.name);
+    const std::string path = tree.Dir(rel);
+    const platform::FolderIdentity listed = fs->ListedIdentityOf(path);
+    c.change(tree);
+
+    auto failureOf = [](const std::function<void()>& work) {
+      try {
+        work();
+      } catch (const FsError& error) {
+        return std::to_string(error.Code()) + " " + error.Path() + " " + error.Reason();
+      }
+      return std::string();
+    };
+    bool present = false;
+    const std::string presentFailure = failureOf([&] { present = fs->FolderPresent(path); });
+    const std::string openFailure =
+        present ? failureOf([&] { fs->OpenListed(path, listed); }) : std::string();
+
+    platform::FileSystem::PresentListed found;
+    EXPECT_EQ(failureOf([&] { found = fs->FindListed(path, listed); }), presentFailure) << c.name;
+    EXPECT_EQ(found.present, present) << c.name;
+    EXPECT_EQ(found.folder != nullptr, present && openFailure.empty()) << c.name;
+    EXPECT_EQ(failureOf([&] {
+                if (found.openFailure) std::rethrow_exception(found.openFailure);
+              }),
+              openFailure)
+        << c.name;
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // window makes of the same tree with the same settings file, in every mode and both forms;
 // its exit statuses and messages. And 一覧を保存 from the window: through its file dialog,
 // and a failure told with the file and the reason.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStringList>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -279,6 +281,36 @@ TEST_F(ListCommandLine, AMissingSettingsFileMeansTheFirstRunsFiltersAndIsNotWrit
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find(".hidden"), std::string::npos);  // hidden folders are let in at first
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ini)));
+}
+
+// A file of 1,000 bytes with two names in tree/a/b and a third in tree/a (beside files of 100
+// and 20 bytes with one name): the listing counts it as the settings file says, once when the
+// file has no record of it, also with --no-filters.
+TEST_F(ListCommandLine, CountsAFileOfSeveralNamesAsTheSettingsFileSays) {
+  tree.File("tree/a/b/m", 1000);
+  for (const char* name : {"tree/a/b/m2", "tree/a/m3"}) {
+    ASSERT_EQ(::link(tree.Path("tree/a/b/m").c_str(), tree.Path(name).c_str()), 0);
+  }
+  const QString folder = QString::fromStdString(tree.Path("tree/a"));
+  auto sizes = [&](const QStringList& options) {
+    const ProgramRun run = RunProgram(
+        QStringList{QStringLiteral("--list"), QStringLiteral("--mode=sub")} << options << folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string sizes;  // the second field of each line
+    std::size_t line = 0;
+    while (line < run.out.size()) {
+      const std::size_t tab = run.out.find('\t', line);
+      const std::size_t end = run.out.find('\n', line);
+      sizes += run.out.substr(tab + 1, run.out.find('\t', tab + 1) - tab - 1) + " ";
+      line = end + 1;
+    }
+    return sizes;
+  };
+  EXPECT_EQ(sizes({}), "1120 1100 ");  // the settings file has no record of it: once
+  EXPECT_EQ(sizes({QStringLiteral("--no-filters")}), "1120 1100 ");
+  std::ofstream(ini, std::ios::binary)
+      << settings_test::FileWith({{engine::SettingKeys::kLinksOnce, 0}});
+  EXPECT_EQ(sizes({}), "3120 2100 ");
 }
 
 TEST_F(ListCommandLine, TheWindowSavesItsListThroughTheFileDialogAndTellsAFailure) {

@@ -72,24 +72,30 @@ int ListView::Add(const std::string& key, const std::string& text) {
 int ListView::Add(const std::string& key, std::string text, std::string subItem1,
                   std::string subItem2, const platform::FolderIdentity& identity,
                   std::string sizeNote) {
-  if (byKey_.contains(key))
-    throw std::invalid_argument("the list already has an item with the key \"" + key + "\"");
   auto item = std::make_unique<ListItem>();
   item->key = key;
-  item->text = std::move(text);
-  // Placed as an item without sub-items would be: under a sub-item key, as the empty text.
-  static const std::string kNoText;
-  const int position =
-      sorted_ ? SortedInsertPosition(sortKey_ == 0 ? item->text : kNoText) : Count() + 1;
-  item->subItem1 = std::move(subItem1);
-  item->subItem2 = std::move(subItem2);
-  item->identity = identity;
-  item->sizeNote = std::move(sizeNote);
-
-  if (Told() != nullptr) observer_->ItemsAboutToBeInserted(position, position);
+  // One lookup of the key table, filing the item as it checks the key is free: an add of a
+  // whole subtree files every folder this way.
   ListItem* raw = item.get();
-  items_.insert(items_.begin() + (position - 1), std::move(item));
-  byKey_.emplace(std::string_view(raw->key), raw);
+  if (!byKey_.try_emplace(std::string_view(raw->key), raw).second)
+    throw std::invalid_argument("the list already has an item with the key \"" + key + "\"");
+  int position = 0;
+  try {
+    item->text = std::move(text);
+    // Placed as an item without sub-items would be: under a sub-item key, as the empty text.
+    static const std::string kNoText;
+    position = sorted_ ? SortedInsertPosition(sortKey_ == 0 ? item->text : kNoText) : Count() + 1;
+    item->subItem1 = std::move(subItem1);
+    item->subItem2 = std::move(subItem2);
+    item->identity = identity;
+    item->sizeNote = std::move(sizeNote);
+
+    if (Told() != nullptr) observer_->ItemsAboutToBeInserted(position, position);
+    items_.insert(items_.begin() + (position - 1), std::move(item));
+  } catch (...) {
+    byKey_.erase(std::string_view(raw->key));  // the key table never names an item not held
+    throw;
+  }
   if (focused_ >= position) ++focused_;
   if (Told() != nullptr) observer_->ItemsInserted();
   return position;

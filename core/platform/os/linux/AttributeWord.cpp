@@ -56,11 +56,22 @@ void WriteDosAttribOnReadOnly(const FolderRef& folder, const struct stat& st, un
 }  // namespace
 
 int ReadAttributeWord(const FolderRef& folder, std::string_view name) {
-  struct stat st = StatFolder(folder);
+  return ReadAttributeWord(folder, name, StatFolder(folder).st_mode);
+}
+
+int ReadAttributeWord(const FolderRef& folder, std::string_view name, mode_t mode) {
   DosAttrib stored = ReadDosAttrib(folder);
   // The read-only bit comes from the permission bits alone, also where a record stores one.
   unsigned word = stored.value & ~static_cast<unsigned>(kAttrReadOnly);
-  if ((st.st_mode & kAllWrite) == 0) word |= kAttrReadOnly;
+  if ((mode & kAllWrite) == 0) word |= kAttrReadOnly;
+  if (IsDotName(name)) word |= kAttrHidden;
+  return static_cast<int>(word);
+}
+
+std::optional<int> ReadStoredAttributeWord(const std::string& path, std::string_view name) {
+  std::optional<DosAttrib> stored = ReadDosAttribOfDirectory(path);
+  if (!stored) return std::nullopt;
+  unsigned word = stored->value & ~static_cast<unsigned>(kAttrReadOnly);
   if (IsDotName(name)) word |= kAttrHidden;
   return static_cast<int>(word);
 }

@@ -10,6 +10,9 @@
 //   the word as read and are kept as stored whatever the mask says.
 // A path that is a symbolic link to a directory acts on that directory. The folder's own name
 // is given apart from how it is reached (FolderRef).
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,15 @@ namespace platform::posix {
 // On a file system without extended attributes the hidden and system bits read as 0 (apart
 // from a dot-name's hidden bit).
 int ReadAttributeWord(const FolderRef& folder, std::string_view name);
+// As above, with the folder's mode (the mode of a directory) as a look at it has just given
+// it: the read-only bit is taken from there, and the record alone is read.
+int ReadAttributeWord(const FolderRef& folder, std::string_view name, mode_t mode);
+
+// The hidden and system bits of the word, with the read-only bit left 0, of the directory at
+// path (a plain, tidied full path) named name: one look at the disk, where ReadAttributeWord
+// takes two. Nothing when that look cannot tell (see ReadDosAttribOfDirectory): the caller
+// reads the whole word, which then fails with the reason.
+std::optional<int> ReadStoredAttributeWord(const std::string& path, std::string_view name);
 
 // Makes the read-only, hidden and system bits of the folder those of mask; writes nothing
 // that already matches. Throws FsError, before changing anything, when a change cannot be

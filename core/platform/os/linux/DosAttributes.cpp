@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/os/linux/DosAttributes.h"
 
+#include <limits.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
@@ -40,24 +41,50 @@ std::string DosAttribText(unsigned value) {
   return text;
 }
 
+namespace {
+
+// The record as one read of it gave it (n bytes, or -1 and error); false for a failure that
+// says nothing about the record.
+bool FromRead(ssize_t n, int error, const char* buffer, DosAttrib& attrib) {
+  attrib = DosAttrib{};
+  if (n >= 0) {
+    attrib = ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(n)));
+    return true;
+  }
+  if (error == ENODATA) return true;
+  if (NotSupported(error)) {
+    attrib.form = DosAttrib::Form::kUnsupported;
+    return true;
+  }
+  if (error == ERANGE) {  // longer than any record we know: someone else's, keep it
+    attrib.form = DosAttrib::Form::kForeign;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 DosAttrib ReadDosAttrib(const FolderRef& folder) {
   char buffer[512];
   ssize_t n = folder.GetXattr(kName, buffer, sizeof buffer);
-  if (n < 0) {
-    int error = errno;
-    DosAttrib attrib;
-    if (error == ENODATA) return attrib;
-    if (NotSupported(error)) {
-      attrib.form = DosAttrib::Form::kUnsupported;
-      return attrib;
-    }
-    if (error == ERANGE) {  // longer than any record we know: someone else's, keep it
-      attrib.form = DosAttrib::Form::kForeign;
-      return attrib;
-    }
-    throw SystemError(folder.shown, error);
-  }
-  return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(n)));
+  int error = n < 0 ? errno : 0;
+  DosAttrib attrib;
+  if (!FromRead(n, error, buffer, attrib)) throw SystemError(folder.shown, error);
+  return attrib;
+}
+
+std::optional<DosAttrib> ReadDosAttribOfDirectory(const std::string& path) {
+  if (path.size() + 2 > PATH_MAX) return std::nullopt;
+  // The walk asks this of every folder: one buffer for the spelling with the separator.
+  thread_local std::string spelled;
+  spelled.assign(path);
+  spelled += '/';
+  char buffer[512];
+  ssize_t n = ::getxattr(spelled.c_str(), kName, buffer, sizeof buffer);
+  DosAttrib attrib;
+  if (!FromRead(n, n < 0 ? errno : 0, buffer, attrib)) return std::nullopt;
+  return attrib;
 }
 
 void WriteDosAttrib(const FolderRef& folder, unsigned value) {

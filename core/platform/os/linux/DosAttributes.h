@@ -8,6 +8,7 @@
 // A value in any other form (Samba's binary record, which starts with the hex text and a NUL)
 // is read as far as it can be and never written over: destroying another program's record
 // to flip one bit is worse than refusing the change.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,14 @@ std::string DosAttribText(unsigned value);
 // Reads user.DOSATTRIB of the folder (a path follows a link, like the folder it names).
 // Throws FsError for any failure other than "absent" and "not supported".
 DosAttrib ReadDosAttrib(const FolderRef& folder);
+
+// The record of the directory at path (a full path), read through "path/": the trailing
+// separator lets the look reach only a directory, following a link as a stat does, so that
+// one call says both that a folder is there and what its record holds. Nothing when the read
+// fails for any other reason than the record's absence or the file system's lack of
+// extended attributes (nothing there, no folder, refused, too long a path): the caller then
+// examines the folder the full way, which tells why.
+std::optional<DosAttrib> ReadDosAttribOfDirectory(const std::string& path);
 
 // Writes value in the text form, or removes the attribute when value is 0. Throws FsError
 // with the reason (a Japanese sentence for a file system without extended attributes).

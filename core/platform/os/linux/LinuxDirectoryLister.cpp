@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <thread>
@@ -204,6 +205,9 @@ void LinuxDirectoryLister::StatFiles(DirectoryHandle directory, const char* name
     } else if (S_ISREG(st.st_mode)) {
       out.kind = FileStat::Kind::kFile;
       out.size = static_cast<std::uint64_t>(st.st_size);
+      out.links = static_cast<std::uint32_t>(std::min<nlink_t>(st.st_nlink, UINT32_MAX));
+      out.device = static_cast<std::uint64_t>(st.st_dev);
+      out.inode = static_cast<std::uint64_t>(st.st_ino);
     } else {
       out.kind = S_ISDIR(st.st_mode) ? FileStat::Kind::kFolder : FileStat::Kind::kOther;
     }

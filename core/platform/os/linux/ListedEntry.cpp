@@ -11,6 +11,16 @@
 
 namespace platform::posix {
 
+namespace {
+
+EntryCheck Failed(int code, int* error) {
+  if (code == ENOENT || code == ENOTDIR) return EntryCheck::kGone;
+  if (error != nullptr) *error = code;
+  return EntryCheck::kUnreachable;
+}
+
+}  // namespace
+
 FolderIdentity ToFolderIdentity(const FileIdentity& identity, bool link) {
   FolderIdentity out;
   out.volume = static_cast<std::uint64_t>(identity.device);
@@ -45,18 +55,18 @@ int ListedIdentityAt(const std::string& path, FolderIdentity& identity) {
 
 EntryCheck OpenListedEntry(const std::string& tidyPath, const FolderIdentity& listed,
                            OpenedEntry& opened, int* error) {
-  auto fail = [error](int code) {
-    if (code == ENOENT || code == ENOTDIR) return EntryCheck::kGone;
-    if (error != nullptr) *error = code;
-    return EntryCheck::kUnreachable;
-  };
+  auto fail = [error](int code) { return Failed(code, error); };
   opened.name = LastComponent(tidyPath);
-  int at = AT_FDCWD;
   if (opened.name != "/") {
     opened.parent = OpenPath(ParentPath(tidyPath), O_PATH | O_DIRECTORY);
     if (!opened.parent.Valid()) return fail(errno);
-    at = opened.parent.Get();
   }
+  return OpenListedEntryInParent(listed, opened, error);
+}
+
+EntryCheck OpenListedEntryInParent(const FolderIdentity& listed, OpenedEntry& opened, int* error) {
+  auto fail = [error](int code) { return Failed(code, error); };
+  const int at = opened.parent.Valid() ? opened.parent.Get() : AT_FDCWD;
   // Open for reading where it can be (the attribute calls then take the descriptor); a link,
   // something that is no folder, or a folder locked against its reader as a handle only.
   opened.entry =

@@ -50,6 +50,10 @@ enum class EntryCheck {
 EntryCheck OpenListedEntry(const std::string& tidyPath, const FolderIdentity& listed,
                            OpenedEntry& opened, int* error);
 
+// As OpenListedEntry, from a parent already open: opened.parent (invalid for the root) and
+// opened.name are set, and the entry is opened from there.
+EntryCheck OpenListedEntryInParent(const FolderIdentity& listed, OpenedEntry& opened, int* error);
+
 // The FolderIdentity a statx identity stands for.
 FolderIdentity ToFolderIdentity(const FileIdentity& identity, bool link);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "platform/PathForm.h"
 #include "platform/os/linux/AttributeWord.h"
@@ -152,6 +153,17 @@ int PosixFileSystem::GetAttributes(const std::string& folderPath) const {
   });
 }
 
+int PosixFileSystem::AttributeBitsOf(const Folder& folder, int wanted) const {
+  // The read-only bit lives in the mode, which only a stat gives. Anything the one look
+  // cannot tell (nothing there, no folder, refused) is read the full way, which fails as it
+  // always did.
+  const std::string& path = folder.Path();
+  if ((wanted & kAttrReadOnly) == 0 && IsPlainAbsolutePath(path) && IsTidyPath(path)) {
+    if (std::optional<int> word = ReadStoredAttributeWord(path, folder.Name())) return *word;
+  }
+  return GetAttributes(path);
+}
+
 void PosixFileSystem::SetAttributes(const std::string& folderPath, int mask) const {
   sizeCache_.Forget();
   RequirePlainPath(folderPath);
@@ -167,7 +179,8 @@ double PosixFileSystem::FolderSize(const std::string& folderPath) const {
       return std::make_unique<LinuxDirectoryLister>(OpenFolder(folderPath), TidyPath(folderPath));
     });
   UniqueFd fd = OpenFolder(folderPath);
-  return static_cast<double>(SumTreeSize(fd.Get(), TidyPath(folderPath)));
+  return static_cast<double>(
+      SumTreeSize(fd.Get(), TidyPath(folderPath), TreeMeasure::kFileLengths, sizeCache_.Rules()));
 }
 
 std::vector<std::string> PosixFileSystem::SubFolderPaths(const std::string& folderPath) const {
@@ -249,11 +262,24 @@ namespace {
 class PosixListedFolder : public ListedFolder {
  public:
   PosixListedFolder(std::string path, OpenedEntry opened, SizeCache& sizeCache)
-      : path_(std::move(path)), opened_(std::move(opened)), sizeCache_(sizeCache) {}
+      : path_(std::move(path)),
+        opened_(std::move(opened)),
+        sizeCache_(sizeCache),
+        openedMode_(opened_.identity.mode) {}
 
-  int Attributes() const override { return ReadAttributeWord(opened_.Ref(path_), opened_.name); }
+  int Attributes() const override {
+    // The first read right after the open takes the mode the open's check of the descriptor
+    // gave (a deletion reads the word once, before its questions); later ones look again.
+    if (openedMode_) {
+      const mode_t mode = *openedMode_;
+      openedMode_.reset();
+      return ReadAttributeWord(opened_.Ref(path_), opened_.name, mode);
+    }
+    return ReadAttributeWord(opened_.Ref(path_), opened_.name);
+  }
   void SetAttributes(int mask) const override {
     sizeCache_.Forget();
+    openedMode_.reset();
     WriteAttributeWord(opened_.Ref(path_), opened_.name, mask);
   }
   std::vector<FsError> Delete() const override {
@@ -265,6 +291,7 @@ class PosixListedFolder : public ListedFolder {
   std::string path_;
   mutable OpenedEntry opened_;  // the deletion takes the descriptors over
   SizeCache& sizeCache_;
+  mutable std::optional<mode_t> openedMode_;
 };
 
 }  // namespace
@@ -279,15 +306,14 @@ FolderIdentity PosixFileSystem::ListedIdentityOf(const std::string& path) const 
   return identity;
 }
 
-std::unique_ptr<ListedFolder> PosixFileSystem::OpenListed(const std::string& path,
-                                                          const FolderIdentity& listed) const {
-  RequirePlainPath(path);
-  if (listed.link) throw FsError(path, 0, reasons::kLinkHasNoAttributes);
-  OpenedEntry opened;
-  int error = 0;
-  switch (OpenListedEntry(TidyPath(path), listed, opened, &error)) {
+namespace {
+
+// The listed folder OpenListedEntry found, or the failure OpenListed throws for what it found.
+std::unique_ptr<ListedFolder> ListedFolderOf(const std::string& path, EntryCheck check,
+                                             OpenedEntry opened, int error, SizeCache& sizeCache) {
+  switch (check) {
     case EntryCheck::kSame:
-      return std::make_unique<PosixListedFolder>(path, std::move(opened), sizeCache_);
+      return std::make_unique<PosixListedFolder>(path, std::move(opened), sizeCache);
     case EntryCheck::kGone:
       throw SystemError(path, ENOENT);
     case EntryCheck::kNotListed:
@@ -296,6 +322,53 @@ std::unique_ptr<ListedFolder> PosixFileSystem::OpenListed(const std::string& pat
       break;
   }
   throw SystemError(path, error);
+}
+
+}  // namespace
+
+std::unique_ptr<ListedFolder> PosixFileSystem::OpenListed(const std::string& path,
+                                                          const FolderIdentity& listed) const {
+  RequirePlainPath(path);
+  if (listed.link) throw FsError(path, 0, reasons::kLinkHasNoAttributes);
+  OpenedEntry opened;
+  int error = 0;
+  const EntryCheck check = OpenListedEntry(TidyPath(path), listed, opened, &error);
+  return ListedFolderOf(path, check, std::move(opened), error, sizeCache_);
+}
+
+FileSystem::PresentListed PosixFileSystem::FindListed(const std::string& path,
+                                                      const FolderIdentity& listed) const {
+  if (!IsPlainAbsolutePath(path) || listed.link) return FileSystem::FindListed(path, listed);
+  OpenedEntry opened;
+  const std::string tidy = TidyPath(path);
+  opened.name = LastComponent(tidy);
+  if (opened.name == "/") return FileSystem::FindListed(path, listed);
+
+  // FolderPresent's stat of the path (following a link at its end, as it does), made from
+  // the parent: the same lookup, with the same answers.
+  PresentListed found;
+  opened.parent = OpenPath(ParentPath(tidy), O_PATH | O_DIRECTORY);
+  if (!opened.parent.Valid()) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return found;
+    throw SystemError(path, error);
+  }
+  struct stat st {};
+  if (::fstatat(opened.parent.Get(), opened.name.c_str(), &st, 0) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return found;
+    throw SystemError(path, error);
+  }
+  if (!S_ISDIR(st.st_mode)) return found;
+  found.present = true;
+  try {
+    int error = 0;
+    const EntryCheck check = OpenListedEntryInParent(listed, opened, &error);
+    found.folder = ListedFolderOf(path, check, std::move(opened), error, sizeCache_);
+  } catch (...) {
+    found.openFailure = std::current_exception();
+  }
+  return found;
 }
 
 std::vector<FsError> PosixFileSystem::DeleteFolder(const std::string& folderPath,

@@ -56,11 +56,17 @@ class PosixFileSystem : public FileSystem {
   double FolderSizeOf(const Folder& folder) const override;
   ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
+  // Without the read-only bit, one look at the disk (the attribute record, read so that it
+  // reaches a folder only) in place of a stat and that read.
+  int AttributeBitsOf(const Folder& folder, int wanted) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
   FolderIdentity ListedIdentityOf(const std::string& path) const override;
   std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
                                            const FolderIdentity& listed) const override;
+  // The presence is looked for from the parent the open then starts from: one lookup of the
+  // path for both.
+  PresentListed FindListed(const std::string& path, const FolderIdentity& listed) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath,
                                     const FolderIdentity& listed) const override;
 
@@ -68,7 +74,7 @@ class PosixFileSystem : public FileSystem {
   // subtree summed for the first size asked for (the core's SizeCache, listing through
   // LinuxDirectoryLister). Deleting or changing attributes
   // through the service drops what was kept.
-  void BeginSizeCache() const override { sizeCache_.Begin(); }
+  void BeginSizeCache(SizeRules rules) const override { sizeCache_.Begin(rules); }
   void EndSizeCache() const override { sizeCache_.End(); }
   void SetProgressHook(FsProgressHook hook) const override {
     sizeCache_.SetProgressHook(std::move(hook));

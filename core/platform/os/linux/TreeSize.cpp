@@ -33,16 +33,19 @@ struct Pending {
 using Stack = DirectoryStack<Pending>;
 
 // What a walk adds up, and the files with several names it has counted (disk usage counts a
-// file once however many names it has, as du does).
+// file once however many names it has, as du does; file lengths do so with linksOnce).
 struct Tally {
   TreeMeasure measure = TreeMeasure::kFileLengths;
+  bool linksOnce = true;
   dev_t device = 0;
   std::uint64_t total = 0;
   std::set<std::pair<dev_t, ino_t>> linked;
 
   void Add(const struct stat& st) {
     if (measure == TreeMeasure::kFileLengths) {
-      if (S_ISREG(st.st_mode)) total = SaturatingAdd(total, static_cast<std::uint64_t>(st.st_size));
+      if (!S_ISREG(st.st_mode)) return;
+      if (linksOnce && st.st_nlink > 1 && !linked.emplace(st.st_dev, st.st_ino).second) return;
+      total = SaturatingAdd(total, static_cast<std::uint64_t>(st.st_size));
       return;
     }
     if (st.st_dev != device) return;  // a mount point's own entry belongs to the other mount
@@ -83,13 +86,15 @@ void ReadLevel(Stack& stack, const std::string& top, std::vector<char>& buffer, 
 
 }  // namespace
 
-std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath, TreeMeasure measure) {
+std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath, TreeMeasure measure,
+                          SizeRules rules) {
   FileIdentity identity;
   if (int error = IdentityOf(dirFd, "", identity); error != 0) throw SystemError(dirPath, error);
   const dev_t device = identity.device;
 
   Tally tally;
   tally.measure = measure;
+  tally.linksOnce = rules.linksOnce;
   tally.device = device;
   if (measure == TreeMeasure::kDiskUsage) {
     struct stat top {};

@@ -10,13 +10,17 @@
 // type from the directory entry spares a stat for directories and links; only regular files
 // (and entries of unknown type) are stat'ed. The walk is iterative and keeps a bounded number
 // of directories open (DirectoryStack), so any depth the file system allows is summed.
-// A sum stops at the largest 64-bit value rather than wrapping (SaturatingSum.h).
+// A sum stops at the largest 64-bit value rather than wrapping (SaturatingSum.h). With
+// SizeRules::linksOnce a regular file with several names counts once in the sum, as the
+// core's sizer counts it for the top of its tree.
 //
 // The same walk also measures the disk space a tree takes (the trash's size cache): the blocks
 // of every entry, the folder itself included, a file with several names counted once, as
 // `du -B1` counts them.
 #include <cstdint>
 #include <string>
+
+#include "platform/DirectoryLister.h"
 
 namespace platform::posix {
 
@@ -27,6 +31,6 @@ namespace platform::posix {
 // removed while it is being read.
 enum class TreeMeasure { kFileLengths, kDiskUsage };
 std::uint64_t SumTreeSize(int dirFd, const std::string& dirPath,
-                          TreeMeasure measure = TreeMeasure::kFileLengths);
+                          TreeMeasure measure = TreeMeasure::kFileLengths, SizeRules rules = {});
 
 }  // namespace platform::posix

@@ -72,7 +72,7 @@ class Win32FileSystem : public FileSystem {
   // Within one add operation each directory is read once: sizes and subfolders come from the
   // subtree summed for the first size asked for (the core's SizeCache, listing through
   // Win32DirectoryLister).
-  void BeginSizeCache() const override { sizeCache_.Begin(); }
+  void BeginSizeCache(SizeRules rules) const override { sizeCache_.Begin(rules); }
   void EndSizeCache() const override { sizeCache_.End(); }
 
  private:
