@@ -172,6 +172,12 @@ constexpr const char* kSchema =
 
 }  // namespace
 
+bool HistoryAvailable() { return true; }
+
+std::unique_ptr<engine::AddHistory> OpenHistory(const std::string& path, Report report) {
+  return std::make_unique<SqliteHistory>(path, std::move(report));
+}
+
 std::string DefaultHistoryPath() {
   const char* data = std::getenv("XDG_DATA_HOME");
   std::string base;

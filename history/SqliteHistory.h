@@ -19,18 +19,15 @@
 #include <string>
 
 #include "engine/AddHistory.h"
+#include "history/HistoryStore.h"
 
 struct sqlite3;
 
 namespace history {
 
-// $XDG_DATA_HOME/Quillmo/history.sqlite, or ~/.local/share/Quillmo/history.sqlite when
-// XDG_DATA_HOME is unset, empty or not a full path (as the freedesktop.org base directories say).
-std::string DefaultHistoryPath();
-
 class SqliteHistory : public engine::AddHistory {
  public:
-  using Report = std::function<void(const std::string& message)>;
+  using Report = history::Report;
   // Opens (or creates, with its folder) the file; a damaged one is moved aside first.
   SqliteHistory(std::string path, Report report, int busyMilliseconds = 10000);
   ~SqliteHistory() override;

@@ -27,7 +27,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPoint>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 #include <string>
@@ -36,6 +35,7 @@
 #include "engine/ListExport.h"
 #include "engine/Messages.h"
 #include "engine/list/ListView.h"
+#include "history/HistoryStore.h"
 #include "platform/FolderTrash.h"
 #include "platform/FsError.h"
 #include "ui/dialogs/frmAbout.h"
@@ -43,6 +43,7 @@
 #include "ui/main/PictureButton.h"
 #include "ui/main/SizeMapWindow.h"
 #include "ui/main/frmMain.h"
+#include "ui/settings/FolderOpener.h"
 #include "ui/widgets/ListViewWidget.h"
 #include "ui/widgets/QtText.h"
 
@@ -109,6 +110,9 @@ void frmMain::ConnectCommands() {
   connect(mn_showchange, &QAction::toggled, this, &frmMain::ShowChangeColumn);
   connect(mn_vanished, &QAction::triggered, this, &frmMain::ShowVanishedFolders);
   connect(mn_clearhistory, &QAction::triggered, this, &frmMain::ClearHistory);
+  // A build without a history store has nothing to show or clear.
+  for (QAction* item : {mn_showchange, mn_vanished, mn_clearhistory})
+    item->setEnabled(history::HistoryAvailable());
   connect(mn_help, &QAction::triggered, this, &frmMain::ShowHelp);
   connect(mn_version, &QAction::triggered, this, &frmMain::ShowVersion);
   connect(mn_pop_open, &QAction::triggered, this, &frmMain::OpenSelectedFolder);
@@ -335,16 +339,17 @@ QString frmMain::HelpFilePath(const QString& programDir) {
   return QFileInfo(shared).isFile() ? shared : beside;
 }
 
-// The desktop's opener (xdg-open) decides what shows the file; when the file or the opener is
-// missing, or the opener finds nothing to show it with, the user is told which and why.
+// The desktop's opener (xdg-open on Linux, the shell on Windows) decides what shows the file; when
+// the file or the opener is missing, or the opener finds nothing to show it with, the user is told
+// which and why.
 void frmMain::ShowHelp() {
   const QString path = HelpFilePath(QCoreApplication::applicationDirPath());
   QString why;
   if (!QFileInfo(path).isFile()) {
     why = QStringLiteral("ファイルがありません。");
-  } else if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
-    why = QStringLiteral(
-        "xdg-utils がインストールされていないため、テキストを表示するプログラムを起動できません。");
+  } else if (const QString missing = settings::FolderOpener::FileOpenerMissing();
+             !missing.isEmpty()) {
+    why = missing;
   } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
     why = QStringLiteral("テキストを表示するプログラムが見つかりません。");
   } else {

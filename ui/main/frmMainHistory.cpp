@@ -30,7 +30,7 @@
 #include "engine/HistoryKeeper.h"
 #include "engine/Messages.h"
 #include "engine/list/ListView.h"
-#include "history/SqliteHistory.h"
+#include "history/HistoryStore.h"
 #include "platform/FileSystem.h"
 #include "platform/text/NumberFormat.h"
 #include "ui/main/frmMain.h"
@@ -64,7 +64,7 @@ void frmMain::SetupHistory() {
         this, [this, text] { TellHistoryFailure(text); }, Qt::QueuedConnection);
   };
   history_ = std::make_unique<engine::HistoryKeeper>(
-      [path, tell] { return std::make_unique<history::SqliteHistory>(path, tell); }, tell);
+      [path, tell] { return history::OpenHistory(path, tell); }, tell);
   flv->AddFinished = [this](const std::string& top, engine::AddMode mode,
                             std::vector<engine::HistoryEntry>&& listed) {
     OnAddFinished(top, mode, std::move(listed));
