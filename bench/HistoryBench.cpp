@@ -12,7 +12,8 @@
 //               the window's thread once the add has ended;
 //   store       the file's size after 10 adds of a 100,000-folder tree whose sizes change
 //               between the adds (the file and its -wal, in MB of 1,000,000 bytes).
-// With --tree DIR it also runs the whole-subtree add of DIR R times (default 5) with and
+// With --tree DIR it also records 10 adds of DIR into a store of its own and gives its size,
+// and runs the whole-subtree add of DIR R times (default 5) with and
 // without handing its entries to the history (interleaved, medians): the cost the add itself
 // pays for the history.
 #include <sys/stat.h>
@@ -71,6 +72,27 @@ double Megabytes(const std::string& file) {
     if (stat((file + suffix).c_str(), &st) == 0) bytes += static_cast<double>(st.st_size);
   }
   return bytes / 1e6;
+}
+
+// A whole-subtree add of dir, its entries as the window hands them on to the history.
+engine::AddRecord RecordOf(const std::string& dir, int round) {
+  auto fs = platform::CreateFileSystem();
+  engine::ListView list;
+  engine::FolderView flv(*fs);
+  flv.ListViewObject(&list);
+  engine::AddRecord add;
+  add.top = dir;
+  add.time = 1'800'000'000 + round;
+  flv.AddFinished = [&add](const std::string&, engine::AddMode mode,
+                           std::vector<engine::HistoryEntry>&& listed) {
+    add.mode = mode;
+    add.entries = std::move(listed);
+  };
+  engine::Settings op;
+  for (const engine::SettingKey& key : engine::SettingKeys::kAll) op.Set(key.name, key.OffValue());
+  flv.AddAllSubFolder(dir, op);
+  add.summedFolders = add.entries.size();
+  return add;
 }
 
 double AddOnce(const std::string& dir, bool history) {
@@ -153,6 +175,18 @@ int main(int argc, char** argv) {
       for (int round = 0; round < 10; ++round) store.Record(Add(100'000, round), limits);
       std::printf("store      10 adds of 100,000 folders: %.1f MB (%.2f s)\n", Megabytes(file),
                   Seconds(start));
+    }
+    if (!tree.empty()) {
+      const std::string file = temp + "/tree/history.sqlite";
+      history::SqliteHistory store(file, {});
+      std::size_t entries = 0;
+      for (int round = 0; round < 10; ++round) {
+        engine::AddRecord add = RecordOf(tree, round);
+        entries = add.entries.size();
+        store.Record(add, limits);
+      }
+      std::printf("store      10 adds of %s (%zu folders): %.1f MB\n", tree.c_str(), entries,
+                  Megabytes(file));
     }
     if (!tree.empty()) {
       std::vector<double> without;
