@@ -66,6 +66,9 @@ WindowState ReadWindowState(const engine::Settings& settings) {
       if (!state.columns) break;
     }
   }
+  if (const auto shown = Numbers<1>(settings, kShowChangesKey);
+      shown && (*shown)[0] <= 1 && (*shown)[0] >= 0)
+    state.showChanges = (*shown)[0] == 1;
   return state;
 }
 
@@ -74,6 +77,7 @@ std::vector<SettingsRecord> WindowStateRecords(const WindowState& state) {
   if (state.rect) records.push_back({kWindowRectKey, Joined(*state.rect)});
   if (state.columns) records.push_back({kColumnWidthKey, Joined(*state.columns)});
   if (state.sizeMapRect) records.push_back({kSizeMapRectKey, Joined(*state.sizeMapRect)});
+  if (state.showChanges) records.push_back({kShowChangesKey, *state.showChanges ? "1" : "0"});
   return records;
 }
 

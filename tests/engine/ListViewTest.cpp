@@ -100,7 +100,7 @@ TEST(ListViewTest, SubItemsAreReadAndWritten) {
   EXPECT_EQ(item.text, "renamed");
   EXPECT_EQ(item.subItem1, "1,234");
   EXPECT_EQ(item.subItem2, "/x/k");
-  EXPECT_THROW(store.SetSubItem(1, 3, "x"), std::out_of_range);
+  EXPECT_THROW(store.SetSubItem(1, 4, "x"), std::out_of_range);
   EXPECT_THROW(store.SetSubItem(2, 1, "x"), std::out_of_range);
 }
 
@@ -362,7 +362,7 @@ TEST_F(ListViewSortTest, SettingsSortOnlyWhileSortedIsOn) {
   store.SetSorted(false);
   EXPECT_FALSE(store.Sorted());
   EXPECT_EQ(Keys(store), (std::vector<std::string>{"k2", "k1", "k3", "k4"}));
-  EXPECT_THROW(store.SetSortKey(3), std::invalid_argument);
+  EXPECT_THROW(store.SetSortKey(4), std::invalid_argument);
   EXPECT_THROW(store.SetSortOrder(2), std::invalid_argument);
 }
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 
 #include "engine/FolderView.h"
+#include "engine/HistoryKeeper.h"
 #include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
 #include "settings/WindowState.h"
@@ -49,6 +50,7 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   flv->ApplyListView = [this] { OnApplyListView(); };
   fileSystem_->SetProgressHook(
       [this](const platform::FsProgress& progress) { OnFsProgress(progress); });
+  SetupHistory();
   OptionsForm = new frmOptions(this);
   myMdl = std::make_unique<settings::QtMyMdl>(settingsFile.isEmpty()
                                                   ? settings::QtMyMdl::DefaultSettingsFilePath()
@@ -82,8 +84,12 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
 void frmMain::RestoreWindowState() {
   const settings::WindowState state = settings::ReadWindowState(myMdl->Settings());
   if (state.columns) {
+    // The widths of the name, the size and the path (the store's columns 0 to 2, wherever the
+    // change column stands on screen); the change column is always sized by the program.
     for (int c = 0; c < 3; ++c) ListView1->SetUserWidth(c, (*state.columns)[c]);
   }
+  showChangesAtStart_ = state.showChanges;
+  ShowChangeColumn(state.showChanges.value_or(false));
   if (state.rect) RestoreKeptGeometry(*this, *state.rect);
 }
 
@@ -103,6 +109,9 @@ void frmMain::KeepWindowState() {
   }
   if (sized) state.columns = widths;
   if (sizeMap_ != nullptr) state.sizeMapRect = sizeMap_->ChangedGeometry();
+  // Kept once the user has changed it (or the file had it), so a run that never touched it
+  // leaves the file as it was.
+  if (showChangesAtStart_ || ChangeColumnShown()) state.showChanges = ChangeColumnShown();
   myMdl->KeepRecords(settings::WindowStateRecords(state));
 }
 
@@ -117,6 +126,9 @@ frmMain::~frmMain() {
   // The client area's filters would run on this window's events while its QWidget part is
   // destroyed, after its QMainWindow part is gone.
   clientArea_->StopFollowing();
+  // What the history was asked is finished first (a recording is never cut off), while the
+  // window it reports to is whole.
+  history_.reset();
   // The engine and the store go before the child widgets; the list view is told by the
   // store (ListViewObserver::StoreDestroyed) and shows nothing from then on.
   ending_ = true;

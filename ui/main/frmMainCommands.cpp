@@ -35,6 +35,7 @@
 #include "engine/ListExport.h"
 #include "engine/Messages.h"
 #include "engine/list/ListView.h"
+#include "history/HistoryStore.h"
 #include "platform/FolderTrash.h"
 #include "platform/FsError.h"
 #include "ui/dialogs/frmAbout.h"
@@ -106,6 +107,12 @@ void frmMain::ConnectCommands() {
   connect(mn_attribute, &QAction::triggered, this, &frmMain::ChangeSelectedAttributes);
   connect(mn_option, &QAction::triggered, this, &frmMain::ShowOptions);
   connect(mn_sizemap, &QAction::triggered, this, &frmMain::ShowSizeMap);
+  connect(mn_showchange, &QAction::toggled, this, &frmMain::ShowChangeColumn);
+  connect(mn_vanished, &QAction::triggered, this, &frmMain::ShowVanishedFolders);
+  connect(mn_clearhistory, &QAction::triggered, this, &frmMain::ClearHistory);
+  // A build without a history store has nothing to show or clear.
+  for (QAction* item : {mn_showchange, mn_vanished, mn_clearhistory})
+    item->setEnabled(history::HistoryAvailable());
   connect(mn_help, &QAction::triggered, this, &frmMain::ShowHelp);
   connect(mn_version, &QAction::triggered, this, &frmMain::ShowVersion);
   connect(mn_pop_open, &QAction::triggered, this, &frmMain::OpenSelectedFolder);
@@ -151,6 +158,12 @@ void frmMain::SetupMenus() {
   mn_attribute = AddItem(mn_3, "mn_attribute", QStringLiteral("フォルダ属性の変更(&Z)"));
   mn_option = AddItem(mn_3, "mn_option", QStringLiteral("オプション(&O)"));
   mn_sizemap = AddItem(mn_3, "mn_sizemap", QStringLiteral("サイズマップ(&M)"));
+  // The history of adds, after the designed items (frmMainHistory.cpp).
+  mn6 = AddSeparator(mn_3, "mn6");
+  mn_showchange = AddItem(mn_3, "mn_showchange", QStringLiteral("前回との増減を表示(&S)"));
+  mn_showchange->setCheckable(true);
+  mn_vanished = AddItem(mn_3, "mn_vanished", QStringLiteral("前回から消えたフォルダ(&V)..."));
+  mn_clearhistory = AddItem(mn_3, "mn_clearhistory", QStringLiteral("履歴を消去(&C)..."));
 
   mn_4 = AddMenu(bar, "mn_4", QStringLiteral("ヘルプ(&H)"));
   mn_help = AddItem(mn_4, "mn_help", QStringLiteral("ヘルプ(&H)"));

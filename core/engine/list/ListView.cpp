@@ -16,6 +16,8 @@ const std::string& ColumnText(const ListItem& item, int column) {
       return item.subItem1;
     case 2:
       return item.subItem2;
+    case 3:
+      return item.subItem3;
     default:
       return item.text;
   }
@@ -101,16 +103,23 @@ int ListView::Add(const std::string& key, std::string text, std::string subItem1
   return position;
 }
 
+bool ListView::SetChangeTextOf(std::string_view key, std::string text) {
+  const auto found = byKey_.find(key);
+  if (found == byKey_.end()) return false;
+  found->second->subItem3 = std::move(text);
+  return true;
+}
+
 void ListView::SetText(int position, const std::string& text) {
   At(position).text = text;
   Tell([&](ListViewObserver& o) { o.ItemChanged(position); });
 }
 
 void ListView::SetSubItem(int position, int index, const std::string& text) {
-  if (index != 1 && index != 2)
-    throw std::out_of_range("sub-item index " + std::to_string(index) + " is not 1 or 2");
+  if (index < 1 || index > 3)
+    throw std::out_of_range("sub-item index " + std::to_string(index) + " is not 1, 2 or 3");
   ListItem& item = At(position);
-  (index == 1 ? item.subItem1 : item.subItem2) = text;
+  (index == 1 ? item.subItem1 : index == 2 ? item.subItem2 : item.subItem3) = text;
   Tell([&](ListViewObserver& o) { o.ItemChanged(position); });
 }
 
@@ -256,8 +265,8 @@ void ListView::SetSorted(bool sorted) {
 }
 
 void ListView::SetSortKey(int key) {
-  if (key < 0 || key > 2)
-    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0, 1 or 2");
+  if (key < 0 || key >= kListColumnCount)
+    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0 to 3");
   sortKey_ = key;
   if (sorted_) Sort();
 }
@@ -280,8 +289,8 @@ void ListView::Sort() {
 }
 
 void ListView::SortAgainBy(int key, int order, const std::function<void()>& beforeMoving) {
-  if (key < 0 || key > 2)
-    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0, 1 or 2");
+  if (key < 0 || key >= kListColumnCount)
+    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0 to 3");
   if (order != 0 && order != 1)
     throw std::invalid_argument("sort order " + std::to_string(order) + " is not 0 or 1");
   const int oldKey = sortKey_;

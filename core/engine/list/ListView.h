@@ -26,6 +26,8 @@ struct ListItem {
   std::string text;      // column 1
   std::string subItem1;  // column 2
   std::string subItem2;  // column 3
+  // column 4: the change since the add compared with, filled after the add (HistoryChange.h)
+  std::string subItem3;
   bool selected = false;
   platform::FolderIdentity identity;  // what the folder was when listed; unknown for a bare Add
   // Why the size (subItem1, then marked platform::kAtLeastMark) is only a lower bound, for the
@@ -35,7 +37,7 @@ struct ListItem {
 
 // The list's columns, counted from 0 as the view counts them; every reader of a column's text
 // (the view, its width fitting, the sort) goes through ColumnText.
-inline constexpr int kListColumnCount = 3;
+inline constexpr int kListColumnCount = 4;
 const std::string& ColumnText(const ListItem& item, int column);
 
 // Told of every change, so a view can follow. Positions are 1-based. Every "About" call comes
@@ -95,7 +97,7 @@ class ListView {
   int Add(const std::string& key, std::string text, std::string subItem1, std::string subItem2,
           const platform::FolderIdentity& identity = {}, std::string sizeNote = {});
   void SetText(int position, const std::string& text);
-  // index 1 or 2
+  // index 1, 2 or 3
   void SetSubItem(int position, int index, const std::string& text);
   void SetSelected(int position, bool selected);
   void SetAllSelected(bool selected);  // one notification for the whole list
@@ -126,7 +128,7 @@ class ListView {
   bool Sorted() const { return sorted_; }
   void SetSorted(bool sorted);  // true sorts at once
   int SortKey() const { return sortKey_; }
-  // 0 text, 1 and 2 the sub-items; re-sorts while Sorted. Throws std::invalid_argument otherwise.
+  // 0 text, 1 to 3 the sub-items; re-sorts while Sorted. Throws std::invalid_argument otherwise.
   void SetSortKey(int key);
   int SortOrder() const { return sortOrder_; }
   // 0 ascending, 1 descending; re-sorts while Sorted. Throws std::invalid_argument otherwise.
@@ -146,6 +148,9 @@ class ListView {
   // rather than front to back: after a sort of a long list, a walk by position jumps all over
   // memory, and visiting every item (rewriting its texts, say) waits on the memory for each.
   void VisitInMemoryOrder(const std::function<void(int position)>& visit) const;
+  // Sets sub-item 3 of the item with the key, telling the observer nothing: for filling the
+  // column of many entries inside BeginReset/EndReset. False when no item has the key.
+  bool SetChangeTextOf(std::string_view key, std::string text);
 
   // Enumeration front to back.
   using const_iterator = std::vector<std::unique_ptr<ListItem>>::const_iterator;

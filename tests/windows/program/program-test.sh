@@ -285,9 +285,9 @@ else
 fi
 
 # ツール → オプション, then a click on OK. The dialog has no default button and opens with the
-# focus on キャンセル, so OK is clicked where the design puts it: its centre at 68.6 % of the
-# dialog's width and 92.6 % of its height, the same on both systems (the forms are laid out in
-# twips).
+# focus on キャンセル, so OK is clicked where the design puts it: its centre at 68.7 % of the
+# dialog's width and 87.1 % of its height (4762 and 4717 of 6930 by 5415 twips, the history's
+# row below the buttons included), the same on both systems (the forms are laid out in twips).
 options_ok() {  # WINDOW: presses OK in the options dialog opened from it
   activate "$1"
   keys alt+t
@@ -296,7 +296,7 @@ options_ok() {  # WINDOW: presses OK in the options dialog opened from it
   dialog="$(wait_window '^Quillmo － オプション$' 20)" || return 1
   activate "$dialog"
   read -r width height < <(xwininfo -id "$dialog" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-  xdotool mousemove --window "$dialog" $((width * 686 / 1000)) $((height * 926 / 1000)) click 1
+  xdotool mousemove --window "$dialog" $((width * 687 / 1000)) $((height * 871 / 1000)) click 1
   wait_gone '^Quillmo － オプション$' 10
 }
 rm -f "$app/quillmo.ini"
