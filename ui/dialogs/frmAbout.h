@@ -9,9 +9,12 @@
 // with the texts set anew and the keyboard focus on OK.
 //
 // The system information button starts the desktop's own system information tool where one
-// is installed (ui/settings/SystemInfoTool.h), else the tool named by the two registry values
-// of platform/SystemInfoRegistry.h (on Linux a stand-in that finds an installed system
-// information program on PATH), as a process of its own; the dialog stays open.
+// is installed (ui/settings/SystemInfoTool.h: on Linux the desktops' tools, on Windows none),
+// else the tool named by the two registry values of platform/SystemInfoRegistry.h, as a
+// process of its own; the dialog stays open. On Windows that is the real registry: the program
+// HKLM\SOFTWARE\Microsoft\Shared Tools\MSINFO "PATH" names (msinfo32), else MSINFO32.EXE in
+// the folder of HKLM\SOFTWARE\Microsoft\Shared Tools Location "MSINFO"; on Linux a stand-in
+// that finds an installed system information program on PATH.
 // When no tool can be started it says so in a message box.
 #include <QDialog>
 #include <QString>

@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/ListCommandMain.h"
 #include "ui/ProgramArguments.h"
+#include "ui/ProgramConsole.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtTranslations.h"
 #include "ui/main/frmMain.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   QStringList arguments;
   for (const std::string& argument : given) arguments.append(QString::fromStdString(argument));
   const ui::CommandLine commandLine = ui::ParseCommandLine(arguments);
+  // Only the command line's answers go to a console; the window never does.
+  if (commandLine.list || commandLine.exitStatus) ui::UseParentConsole();
   if (commandLine.list) {
     return ui::RunListCommand({given.begin() + (given.empty() ? 0 : 1), given.end()});
   }

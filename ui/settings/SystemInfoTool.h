@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The desktop's own system information tool, started by the about dialog's ｼｽﾃﾑ情報 button:
-// the tool of the desktop the user runs (XDG_CURRENT_DESKTOP) first, then any other desktop's,
-// then the desktop-neutral overviews. Each is a program with the arguments that open its
-// system page, looked up on PATH. On a system without them (Windows) nothing is found and the
-// dialog goes on to the registry's tool.
+// The desktop's own system information tool, started by the about dialog's ｼｽﾃﾑ情報 button
+// before the registry's tool. Each system gives its own (ui/os/F/SystemInfoTool.cpp, chosen by
+// the build): on Linux the tool of the desktop the user runs (XDG_CURRENT_DESKTOP) first, then
+// any other desktop's, then the desktop-neutral overviews, each a program with the arguments
+// that open its system page, looked up on PATH; on Windows none, so the dialog goes straight
+// on to the tool the registry names (the system's msinfo32).
 #include <QString>
 #include <QStringList>
 #include <vector>

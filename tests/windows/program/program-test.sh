@@ -5,6 +5,11 @@
 # fonts of the host visible to Wine through fontconfig).
 #   run-on-x.sh program-test.sh ZIP LINUX-QUILLMO WINE-DIR [PICTURE]
 # Checks, each reported on one line:
+#   icon      Quillmo.exe holds an icon resource (a group icon and its images), which Explorer
+#             shows
+#   console   --version prints on the console Quillmo.exe was started from, as a console
+#             starts a window program (no standard handles: stand-ins/ConsoleLaunch.cpp), and
+#             into the file cmd redirects it to
 #   start     Quillmo.exe FOLDER starts and its main window shows, titled "Quillmo"
 #   menus     the menu bar's four menus open from their access keys (Alt+F, E, T, H) and
 #             close on Escape
@@ -12,6 +17,10 @@
 #             through ファイル → 一覧を保存 holds every folder with its size and path
 #   help      ヘルプ → ヘルプ opens readme.txt with the program the shell has for text files
 #   explore   the pop-up menu's フォルダを開く opens the Explorer on the folder
+#   sysinfo   the about dialog's ｼｽﾃﾑ情報 starts the program the registry's MSINFO PATH value
+#             names (stand-ins/RecordStart.cpp), then, without the value, the MSINFO32.EXE in
+#             the folder of the Shared Tools Location value, then, with neither, says in a
+#             message box titled Quillmo that the tool cannot be used
 #   options   OK in the options dialog writes quillmo.ini beside Quillmo.exe with the same
 #             bytes as the Linux program writes for the same keys
 #   end       ファイル → 終了 ends the program with status 0
@@ -48,6 +57,39 @@ mkdir -p "$work/app"
 unzip -q "$zip" -d "$work/app" || { echo "FAIL start: cannot unpack $zip"; exit 1; }
 app="$(dirname "$(find "$work/app" -name Quillmo.exe | head -n1)")"
 [ -f "$app/Quillmo.exe" ] || { echo "FAIL start: no Quillmo.exe in $zip"; exit 1; }
+
+# The stand-ins, built for Windows from their sources beside this script.
+for stand_in in ConsoleLaunch RecordStart; do
+  x86_64-w64-mingw32-g++-posix -O1 -municode -static -o "$work/$stand_in.exe" \
+    "$here/stand-ins/$stand_in.cpp" ||
+    { echo "FAIL start: cannot build the stand-in $stand_in"; exit 1; }
+done
+
+# The resource directory as objdump shows it: the top level's types (3 an icon image, 14 a
+# group icon), each with the number of its entries on the next line.
+resources="$(x86_64-w64-mingw32-objdump -p "$app/Quillmo.exe" | sed -n '/The .rsrc Resource Directory/,$p')"
+images="$(awk '/^[0-9a-f]+   Entry: ID: 0x000003,/ {getline; match($0, /IDs: [0-9]+/); print substr($0, RSTART + 5, RLENGTH - 5); exit}' <<<"$resources")"
+if grep -Eq '^[0-9a-f]+   Entry: ID: 0x00000e,' <<<"$resources" && [ "${images:-0}" -ge 1 ]; then
+  pass icon "Quillmo.exe holds a group icon of $images images"
+else
+  fail icon "Quillmo.exe has no icon resource:"$'\n'"$resources"
+fi
+
+# The version on a console: run under script(1), the Wine process has a console on a
+# terminal, which Quillmo.exe must join to print; of the terminal's control sequences, a
+# move to the right reads as the space it skips, the others are dropped.
+cp "$work/ConsoleLaunch.exe" "$app/"
+console_out="$(cd "$app" && timeout 60 script -qec "$(wine_loader) ConsoleLaunch.exe Quillmo.exe --version" /dev/null </dev/null |
+  sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r')"
+(cd "$app" && rm -f version.txt &&
+  timeout 60 "$(wine_loader)" cmd /c "Quillmo.exe --version > version.txt" </dev/null >/dev/null 2>&1)
+redirected="$(tr -d '\r' <"$app/version.txt" 2>/dev/null)"
+if grep -qx 'Quillmo 1.0.0' <<<"$console_out" && [ "$redirected" = 'Quillmo 1.0.0' ]; then
+  pass console "--version prints \"Quillmo 1.0.0\" on the console it was started from and into cmd's redirection"
+else
+  fail console "--version printed '$console_out' on the console and '$redirected' into the redirection"
+fi
+rm -f "$app/ConsoleLaunch.exe" "$app/version.txt"
 
 # A name code page 932 cannot hold (한): it reaches the program only through the wide
 # command line.
@@ -172,6 +214,74 @@ if wait_window "^$top\$" 20 >/dev/null; then
   pass explore "フォルダを開く shows $top in the Explorer"
 else
   fail explore "no Explorer window on $top"
+fi
+
+# ヘルプ → ﾊﾞｰｼﾞｮﾝ情報, then ｼｽﾃﾑ情報 (Alt+S) with the registry as each case sets it.
+msinfo_key='HKLM\SOFTWARE\Microsoft\Shared Tools\MSINFO'
+location_key='HKLM\SOFTWARE\Microsoft\Shared Tools Location'
+tools="$tree/tools"
+mkdir -p "$tools/folder"
+cp "$work/RecordStart.exe" "$tools/standin.exe"
+cp "$work/RecordStart.exe" "$tools/folder/MSINFO32.EXE"
+registry() { wine_run reg "$@" </dev/null >/dev/null 2>&1; }
+sysinfo_press() {  # presses ｼｽﾃﾑ情報 in the about dialog, opened anew
+  activate "$main"
+  keys alt+h
+  keys a
+  local about
+  about="$(wait_window '^Quillmoのﾊﾞｰｼﾞｮﾝ情報$' 20)" || return 1
+  activate "$about"
+  keys alt+s
+  echo "$about"
+}
+sysinfo_close() {  # ABOUT: closes the about dialog
+  activate "$1"
+  keys Escape
+  wait_gone '^Quillmoのﾊﾞｰｼﾞｮﾝ情報$' 10
+}
+wait_file() { local i; for ((i = 0; i < 100; i++)); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+sysinfo_failures=()
+registry add "$msinfo_key" /v PATH /d "C:\\$tree_name\\tools\\standin.exe" /f
+registry delete "$location_key" /v MSINFO /f
+if about="$(sysinfo_press)" && wait_file "$tools/standin.exe.started"; then
+  sysinfo_close "$about"
+else
+  sysinfo_failures+=("the MSINFO PATH value's program was not started")
+  [ -n "${about:-}" ] && sysinfo_close "$about"
+fi
+registry delete "$msinfo_key" /v PATH /f
+registry add "$location_key" /v MSINFO /d "C:\\$tree_name\\tools\\folder" /f
+if about="$(sysinfo_press)" && wait_file "$tools/folder/MSINFO32.EXE.started"; then
+  sysinfo_close "$about"
+else
+  sysinfo_failures+=("MSINFO32.EXE in the Shared Tools Location folder was not started")
+  [ -n "${about:-}" ] && sysinfo_close "$about"
+fi
+registry delete "$location_key" /v MSINFO /f
+rm -f "$tools"/standin.exe.started "$tools"/folder/*.started
+box=""
+if about="$(sysinfo_press)"; then
+  for _ in $(seq 100); do
+    box="$(windows_named '^Quillmo$' | grep -v "^$main$" | head -n1)"
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  if [ -z "$box" ]; then
+    sysinfo_failures+=("without the values no message box titled Quillmo appeared")
+  elif ! xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$about")"; then
+    sysinfo_failures+=("the window titled Quillmo is not the about dialog's message box")
+  elif compgen -G "$tools/*.started" >/dev/null || compgen -G "$tools/folder/*.started" >/dev/null; then
+    sysinfo_failures+=("without the values a stand-in was started anyway")
+  fi
+  [ -n "$box" ] && { activate "$box"; keys Return; }
+  sysinfo_close "$about"
+else
+  sysinfo_failures+=("the about dialog did not open")
+fi
+if [ "${#sysinfo_failures[@]}" -eq 0 ]; then
+  pass sysinfo "ｼｽﾃﾑ情報 starts the registry's MSINFO PATH, then Shared Tools Location's MSINFO32.EXE, and without either shows the message box"
+else
+  fail sysinfo "$(IFS=';'; echo "${sysinfo_failures[*]}")"
 fi
 
 # ツール → オプション, then a click on OK. The dialog has no default button and opens with the

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop system information tools on Linux (see ui/settings/SystemInfoTool.h).
 #include "ui/settings/SystemInfoTool.h"
 
 #include <QProcess>
