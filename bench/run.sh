@@ -369,6 +369,11 @@ if [ "$list" = 1 ]; then
     echo "== The folder list on screen"
     "$bin/quillmo_bench_listview"
   fi
+  if [ -x "$bin/quillmo_bench_sizemap" ]; then
+    echo
+    echo "== The size map"
+    "$bin/quillmo_bench_sizemap"
+  fi
   echo
   echo "== Loading a settings file of many records"
   "$bin/quillmo_bench_settings" 100000 --work "$work"

@@ -1,7 +1,9 @@
 # Cross build of Quillmo's Qt-free core and its tests for 64-bit Windows with Debian's mingw-w64
-# (package g++-mingw-w64-x86-64-posix). The posix threading variant of the compiler is the one
-# whose std::thread works; everything is linked statically, so the programs need no DLL of the
-# compiler's beside them (under Wine a missing one makes a program exit 53 without a word).
+# (package g++-mingw-w64-x86-64-posix), and of Qt itself for the Windows program
+# (packaging/windows/qt-build.sh). The posix threading variant of the compiler is the one whose
+# std::thread works; the compiler's runtime (libgcc, libstdc++, winpthread) is linked
+# statically into every program and DLL, so none needs a DLL of the compiler's beside it (under
+# Wine a missing one makes a program exit 53 without a word).
 #
 #   cmake -S . -B build/windows -G Ninja \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUILLMO_CORE_ONLY=ON
@@ -20,3 +22,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+
+# The Windows program: Qt cross-built for Windows, found under its own prefix (given as
+# QUILLMO_QT_PREFIX), beside the mingw root.
+if(QUILLMO_QT_PREFIX)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${QUILLMO_QT_PREFIX})
+endif()

@@ -17,9 +17,8 @@ set(QUILLMO_APP_ID "org.quillmo.Quillmo")
 target_compile_definitions(quillmo_ui PUBLIC QUILLMO_APP_ID="${QUILLMO_APP_ID}")
 
 if(WIN32)
-  # A Windows program keeps its help file beside itself.
-  install(TARGETS quillmo RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/readme.txt DESTINATION .)
+  # The portable ZIP and the installer: packaging/windows/.
+  include(${PROJECT_SOURCE_DIR}/packaging/windows/Packaging.cmake)
   return()
 endif()
 

@@ -56,8 +56,7 @@ std::optional<engine::Settings> WindowSettings(std::string& failure) {
 
 }  // namespace
 
-int RunListCommand(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+int RunListCommand(const std::vector<std::string>& arguments) {
   const engine::ParsedListArguments parsed = engine::ParseListArguments(arguments);
   if (parsed.help) {
     std::cout << HelpText().toStdString() << std::flush;

@@ -4,9 +4,13 @@
 // none, with --no-filters), runs the listing of engine/ListCommand.h on the real file
 // system and returns the exit status. No application object is made and no display is
 // needed: main calls this before anything of the window exists.
+#include <string>
+#include <vector>
+
 namespace ui {
 
-// argv as main receives it, the program's name first; "--list" is among the arguments.
-int RunListCommand(int argc, char** argv);
+// The arguments after the program's name, as ProgramArguments gives them; "--list" is among
+// them.
+int RunListCommand(const std::vector<std::string>& arguments);
 
 }  // namespace ui

@@ -34,6 +34,21 @@ void EndOnFailure(bool hint, Work&& work) {
   }
 }
 
+// Points the engine at the entries of the add running (or at none) for the add's duration.
+class HistoryGathering {
+ public:
+  HistoryGathering(std::vector<HistoryEntry>*& target, std::vector<HistoryEntry>* listed)
+      : target_(target) {
+    target_ = listed;
+  }
+  ~HistoryGathering() { target_ = nullptr; }
+  HistoryGathering(const HistoryGathering&) = delete;
+  HistoryGathering& operator=(const HistoryGathering&) = delete;
+
+ private:
+  std::vector<HistoryEntry>*& target_;
+};
+
 // The tool tip of a size that is a lower bound: why, and the first few of what is missing.
 std::string AtLeastNote(const std::string& path, const std::vector<platform::FsError>& missed) {
   constexpr std::size_t kNamed = 3;
@@ -91,6 +106,9 @@ void FolderView::StartAdd(const std::string& Path, const Settings& op,
   platform::SizeRules rules = SizeRulesOf(op);
   rules.attributes = WantedAttributes(Filters(op));
   platform::SizeCacheScope cache(fs_, rules);
+  std::vector<HistoryEntry> listed;
+  HistoryGathering gathering(listed_, AddFinished ? &listed : nullptr);
+  bool found = false;
   // What was skipped is told also when something else ends the add after it.
   auto report = [this] {
     if (!skipped_.empty() && prompts_ != nullptr) prompts_->ReportSkipped(skipped_);
@@ -109,6 +127,7 @@ void FolderView::StartAdd(const std::string& Path, const Settings& op,
       } else {
         return;
       }
+      found = true;
       rest(chosen);
     });
   } catch (...) {
@@ -116,6 +135,11 @@ void FolderView::StartAdd(const std::string& Path, const Settings& op,
     throw;
   }
   report();
+  if (found && !stopFlag_ && AddFinished) {
+    // A folder gone mid-add lowered the sizes listed above it: the history keeps them so.
+    if (!skipped_.empty()) TakeListedSizes(listed);
+    AddFinished(Path, mode_, std::move(listed));
+  }
 }
 
 template <typename Work>
@@ -140,22 +164,30 @@ void FolderView::Skip(const platform::FsError& error) {
 }
 
 void FolderView::AddOne(const std::string& Path, const Settings& op) {
-  StartAdd(Path, op, [](Chosen) {});
+  mode_ = AddMode::kOne;
+  StartAdd(Path, op, [&](Chosen) {
+    if (Noted() > 0) NoteSubFoldersOf(0, fs_.GetFolder(Path));
+  });
 }
 
 void FolderView::AddSubFolder(const std::string& Path, const Settings& op) {
+  mode_ = AddMode::kSubFolders;
   StartAdd(Path, op, [&](Chosen chosen) {
     // A drive's root is followed by its subfolders whatever became of the drive; a folder
     // only when it was listed itself.
     if (chosen == Chosen::kPassedFolder) return;
-    for (const platform::Folder& sub : fs_.GetFolder(Path).SubFolders()) {
+    const std::vector<platform::Folder> subs = fs_.GetFolder(Path).SubFolders();
+    NoteSubFolders(0, subs.size());
+    for (const platform::Folder& sub : subs) {
       if (stopFlag_) return;
-      GoOnPast([&] { AddFolderItem(sub, op); });
+      const std::size_t noted = Noted();
+      if (GoOnPast([&] { AddFolderItem(sub, op); })) NoteSubFoldersOf(noted, sub);
     }
   });
 }
 
 void FolderView::AddAllSubFolder(const std::string& Path, const Settings& op) {
+  mode_ = AddMode::kAllSubFolders;
   StartAdd(Path, op, [&](Chosen) {
     // The chosen folder's subtree is walked whatever its own verdict: choosing an excluded
     // folder on purpose still gathers what lies below it.
@@ -174,6 +206,7 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
   EndOnFailure(!goOn_, [&] {
     std::vector<Level> levels;
     levels.push_back(Level{flr.SubFolders()});
+    NoteSubFolders(0, levels.back().subFolders.size());
     while (!levels.empty()) {
       Level& level = levels.back();
       if (level.next == level.subFolders.size()) {
@@ -186,9 +219,11 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
       const platform::Folder sub = std::move(level.subFolders[level.next++]);
       // Going on, a folder that cannot be read, or whose subfolders cannot be, is passed
       // over with what lies below it; the walk goes on with its next sibling.
+      const std::size_t noted = Noted();
       bool descend = false;
       if (!GoOnPast([&] { descend = AddFolderItem(sub, op); }) || !descend) continue;
-      GoOnPast([&] { levels.push_back(Level{sub.SubFolders()}); });
+      if (GoOnPast([&] { levels.push_back(Level{sub.SubFolders()}); }))
+        NoteSubFolders(noted, levels.back().subFolders.size());
     }
   });
 }
@@ -232,6 +267,7 @@ void FolderView::AddDriveItem(const platform::Drive& drive, const Settings& op) 
     return;
   }
   List().Add(path, label + "(" + path + ")", platform::FormatSize(verdict), path, identity);
+  NoteListed(path, verdict);
   RaiseAdding(path);
 }
 
@@ -272,6 +308,7 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
     note = AtLeastNote(path, missed);
   }
   List().Add(path, folder.Name(), std::move(sizeText), path, identity, std::move(note));
+  NoteListed(path, verdict);
   RaiseAdding(path);
   return true;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/AddError.h"
+#include "engine/AddHistory.h"
 #include "engine/AdmissionFilters.h"
 #include "engine/FolderPrompts.h"
 #include "engine/Settings.h"
@@ -110,6 +111,11 @@ class FolderView {
   std::function<void(const std::string& Path)> Adding;
   // Raised after the list's content changed as a whole (clearing, removing, deleting).
   std::function<void()> ApplyListView;
+  // Raised at the end of an add that found its folder or drive and was neither stopped nor
+  // ended by a failure, with the chosen path, the mode and every entry it listed (in the
+  // order listed): what the history keeps. The entries are gathered only while it is set.
+  std::function<void(const std::string& top, AddMode mode, std::vector<HistoryEntry>&& listed)>
+      AddFinished;
 
  private:
   engine::ListView& List() const;
@@ -128,6 +134,15 @@ class FolderView {
   void AddDriveAt(const std::string& path, const Settings& op);
   void AddDriveItem(const platform::Drive& drive, const Settings& op);
   bool AddFolderItem(const platform::Folder& folder, const Settings& op);
+  // The add's entries for AddFinished (FolderViewHistory.cpp): how many so far, and the
+  // number of direct subfolders of the one listed since `noted` (none when it was not listed).
+  std::size_t Noted() const { return listed_ != nullptr ? listed_->size() : 0; }
+  void NoteListed(const std::string& path, double size);
+  void NoteSubFolders(std::size_t noted, std::size_t count);
+  void NoteSubFoldersOf(std::size_t noted, const platform::Folder& folder);
+  // The sizes of the entries as the list holds them now (an add that went on past a folder
+  // gone mid-add lowered those above it).
+  void TakeListedSizes(std::vector<HistoryEntry>& listed) const;
   // Going on past what cannot be read (FolderView.cpp): a folder of the walk whose failure
   // is kept for the report and passed over, rather than ending the add. Returns false when
   // the folder was skipped so.
@@ -174,6 +189,8 @@ class FolderView {
   mutable std::uint64_t filtersRevision_ = 0;  // 0: nothing parsed yet
   mutable char filtersSeparator_ = 0;
   bool stopFlag_ = false;
+  AddMode mode_ = AddMode::kAllSubFolders;       // of the add running
+  std::vector<HistoryEntry>* listed_ = nullptr;  // its entries, while AddFinished is set
   // Of the add that runs: whether it goes on past folders that cannot be read, and those it
   // went on past (each path once).
   bool goOn_ = false;

@@ -94,4 +94,23 @@ inline std::string SizeTooLarge(const std::string& text) {
   return "サイズ「" + text + "」は大きすぎて扱えません。";
 }
 
+// The history of adds (ツール → 前回との増減を表示, 履歴を消去).
+inline std::string HistoryMovedAside(const std::string& file, const std::string& movedTo,
+                                     const std::string& reason) {
+  return "履歴ファイル「" + file + "」を使えないため、「" + movedTo +
+         "」に移して、新しい履歴を始めました。理由: " + reason;
+}
+inline std::string HistoryUnavailable(const std::string& file, const std::string& reason) {
+  return "履歴ファイル「" + file + "」を使えないため、追加の履歴を記録できません。理由: " + reason;
+}
+inline constexpr const char* kHistoryNotADatabase = "履歴のデータベースではありません。";
+inline constexpr const char* kHistoryMalformed = "ファイルが壊れています。";
+inline constexpr const char* kHistoryLocked =
+    "ほかのプログラムがファイルをロックしたまま、待っても解放されません。";
+inline std::string HistoryDatabaseError(int code) {
+  return "データベースのエラーが発生しました（コード " + std::to_string(code) + "）。";
+}
+inline constexpr const char* kNoEarlierAdd = "比べる前回の追加がありません。";
+inline constexpr const char* kNothingVanished = "前回の追加から消えたフォルダはありません。";
+
 }  // namespace engine::messages

@@ -37,9 +37,19 @@ struct SettingKeys {
   static constexpr SettingKey kGoOnUnreadable{"skip_unreadable", Kind::kCheck, 0,
                                               /*inFirstRunFile=*/false};
 
-  static constexpr std::array<SettingKey, 11> kAll = {
-      kByteMin,   kByteMax, kSizeMin, kSizeMax,   kFlrReadOnly,   kFlrHidden,
-      kFlrSystem, kNoDir,   kNoName,  kLinksOnce, kGoOnUnreadable};
+  // How much the history of adds keeps: the last adds of each top folder, and the size of the
+  // whole history in megabytes (1,000,000 bytes). Texts holding a number; an empty or unusable
+  // text means the default (kDefaultHistoryAdds, kDefaultHistoryMegabytes).
+  static constexpr SettingKey kHistoryAdds{"history_adds", Kind::kSizeText, 0,
+                                           /*inFirstRunFile=*/false};
+  static constexpr SettingKey kHistoryMegabytes{"history_mb", Kind::kSizeText, 0,
+                                                /*inFirstRunFile=*/false};
+  static constexpr int kDefaultHistoryAdds = 10;
+  static constexpr int kDefaultHistoryMegabytes = 200;
+
+  static constexpr std::array<SettingKey, 13> kAll = {
+      kByteMin, kByteMax, kSizeMin,   kSizeMax,        kFlrReadOnly, kFlrHidden,       kFlrSystem,
+      kNoDir,   kNoName,  kLinksOnce, kGoOnUnreadable, kHistoryAdds, kHistoryMegabytes};
 };
 
 // Every key is named, and no two are alike (letter case aside, as the map and the file match

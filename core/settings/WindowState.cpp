@@ -56,6 +56,9 @@ WindowState ReadWindowState(const engine::Settings& settings) {
   WindowState state;
   state.rect = Numbers<4>(settings, kWindowRectKey);
   if (state.rect && ((*state.rect)[2] <= 0 || (*state.rect)[3] <= 0)) state.rect.reset();
+  state.sizeMapRect = Numbers<4>(settings, kSizeMapRectKey);
+  if (state.sizeMapRect && ((*state.sizeMapRect)[2] <= 0 || (*state.sizeMapRect)[3] <= 0))
+    state.sizeMapRect.reset();
   state.columns = Numbers<3>(settings, kColumnWidthKey);
   if (state.columns) {
     for (int width : *state.columns) {
@@ -63,6 +66,9 @@ WindowState ReadWindowState(const engine::Settings& settings) {
       if (!state.columns) break;
     }
   }
+  if (const auto shown = Numbers<1>(settings, kShowChangesKey);
+      shown && (*shown)[0] <= 1 && (*shown)[0] >= 0)
+    state.showChanges = (*shown)[0] == 1;
   return state;
 }
 
@@ -70,6 +76,8 @@ std::vector<SettingsRecord> WindowStateRecords(const WindowState& state) {
   std::vector<SettingsRecord> records;
   if (state.rect) records.push_back({kWindowRectKey, Joined(*state.rect)});
   if (state.columns) records.push_back({kColumnWidthKey, Joined(*state.columns)});
+  if (state.sizeMapRect) records.push_back({kSizeMapRectKey, Joined(*state.sizeMapRect)});
+  if (state.showChanges) records.push_back({kShowChangesKey, *state.showChanges ? "1" : "0"});
   return records;
 }
 

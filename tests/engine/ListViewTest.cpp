@@ -100,7 +100,7 @@ TEST(ListViewTest, SubItemsAreReadAndWritten) {
   EXPECT_EQ(item.text, "renamed");
   EXPECT_EQ(item.subItem1, "1,234");
   EXPECT_EQ(item.subItem2, "/x/k");
-  EXPECT_THROW(store.SetSubItem(1, 3, "x"), std::out_of_range);
+  EXPECT_THROW(store.SetSubItem(1, 4, "x"), std::out_of_range);
   EXPECT_THROW(store.SetSubItem(2, 1, "x"), std::out_of_range);
 }
 
@@ -362,7 +362,7 @@ TEST_F(ListViewSortTest, SettingsSortOnlyWhileSortedIsOn) {
   store.SetSorted(false);
   EXPECT_FALSE(store.Sorted());
   EXPECT_EQ(Keys(store), (std::vector<std::string>{"k2", "k1", "k3", "k4"}));
-  EXPECT_THROW(store.SetSortKey(3), std::invalid_argument);
+  EXPECT_THROW(store.SetSortKey(4), std::invalid_argument);
   EXPECT_THROW(store.SetSortOrder(2), std::invalid_argument);
 }
 
@@ -476,6 +476,50 @@ TEST(ListViewTest, FocusFollowsItsItemWhenOthersAreInserted) {
   EXPECT_EQ(store.Item(store.FocusedPosition()).key, "d");
   store.SetFocusedPosition(9);  // outside the list: no focus
   EXPECT_EQ(store.FocusedPosition(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A second window that shows the list (the size map) hears every change as the view does,
+// after it, also inside nothing but a reset, and hears of the store's end.
+TEST(ListViewTest, FurtherObserversHearEveryChangeAfterTheView) {
+  auto store = std::make_unique<ListView>();
+  RecordingObserver view(*store);
+  RecordingObserver map(*store);
+  std::vector<std::string> order;
+  struct Ordered : RecordingObserver {
+    Ordered(const ListView& s, std::vector<std::string>& o, std::string n)
+        : RecordingObserver(s), order(o), name(std::move(n)) {}
+    void ItemsInserted() override { order.push_back(name); }
+    std::vector<std::string>& order;
+    std::string name;
+  };
+  Ordered first(*store, order, "view");
+  Ordered second(*store, order, "map");
+  store->SetObserver(&first);
+  store->AddObserver(&second);
+  store->AddObserver(&map);
+  store->AddObserver(&map);  // once however often added
+  store->Add("/a", "a");
+  EXPECT_EQ(order, (std::vector<std::string>{"view", "map"}));
+  store->SetObserver(&view);
+  store->RemoveObserver(&second);
+  map.events.clear();
+
+  store->Add("/b", "b");
+  store->SetSelected(2, true);
+  store->BeginReset();
+  store->SetSubItem(1, 1, "5");
+  store->EndReset();
+  store->RemoveIf([](const ListItem& item) { return item.selected; });
+  EXPECT_EQ(map.events, view.events);
+  EXPECT_EQ(map.events,
+            (std::vector<std::string>{"insert 2..2 @1", "inserted @2", "selection 2..2 @2",
+                                      "reset @2", "was reset @2", "reset @2", "was reset @1"}));
+  store.reset();
+  EXPECT_EQ(map.events.back(), "destroyed @1");
 }
 
 }  // namespace

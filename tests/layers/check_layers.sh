@@ -30,7 +30,8 @@ check() {
 check core/platform platform/
 check core/engine engine/ platform/
 check core/settings settings/ engine/ platform/
-check ui ui/ engine/ settings/ platform/
+check history history/ engine/ platform/
+check ui ui/ history/ engine/ settings/ platform/
 
 # posix/ holds what any POSIX system has: it never includes linux/.
 if grep -rnE '^\s*#\s*include\s+"platform/os/linux/' "$root/core/platform/os/posix" >&2; then

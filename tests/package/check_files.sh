@@ -22,7 +22,7 @@ for page in usr/share/man/man1/quillmo.1.gz usr/share/man/ja/man1/quillmo.1.gz; 
 done
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 libstdc++6 libc6; do
   grep -q "$lib (>=" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 recommends="$(dpkg-deb -f "$deb" Recommends)"

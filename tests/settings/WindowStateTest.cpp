@@ -40,8 +40,10 @@ TEST(WindowState, OnlyWellFormedRecordsAreTaken) {
     engine::Settings map;
     map.Set(settings::kWindowRectKey, std::string(c.rect));
     map.Set(settings::kColumnWidthKey, std::string(c.columns));
+    map.Set(settings::kSizeMapRectKey, std::string(c.rect));
     const settings::WindowState state = settings::ReadWindowState(map);
     EXPECT_EQ(state.rect.has_value(), c.rectTaken) << c.rect;
+    EXPECT_EQ(state.sizeMapRect.has_value(), c.rectTaken) << c.rect;
     EXPECT_EQ(state.columns.has_value(), c.columnsTaken) << c.columns;
   }
   EXPECT_FALSE(settings::ReadWindowState(engine::Settings()).rect.has_value());

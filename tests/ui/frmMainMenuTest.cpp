@@ -73,8 +73,13 @@ TEST_F(frmMainMenu, MenuBarShowsFourMenusAndKeepsThePopUpOutOfSight) {
       (std::vector<std::string>{"mn_remove:リストから削除(&R)", "mn_clear:リストをクリア(&C)",
                                 "mn1", "mn_delete:フォルダを削除(&D)", "mn_trash:ごみ箱へ移動(&G)",
                                 "mn2", "mn_allselect:全て選択(&A)"}));
-  EXPECT_EQ(ItemsOf(window->mn_3), (std::vector<std::string>{"mn_attribute:フォルダ属性の変更(&Z)",
-                                                             "mn_option:オプション(&O)"}));
+  EXPECT_EQ(ItemsOf(window->mn_3),
+            (std::vector<std::string>{
+                "mn_attribute:フォルダ属性の変更(&Z)", "mn_option:オプション(&O)",
+                "mn_sizemap:サイズマップ(&M)", "mn6", "mn_showchange:前回との増減を表示(&S)",
+                "mn_vanished:前回から消えたフォルダ(&V)...", "mn_clearhistory:履歴を消去(&C)..."}));
+  // Off at first: the designed list of three columns.
+  EXPECT_FALSE(window->mn_showchange->isChecked());
   EXPECT_EQ(ItemsOf(window->mn_4),
             (std::vector<std::string>{"mn_help:ヘルプ(&H)", "mn_version:ﾊﾞｰｼﾞｮﾝ情報(&A)..."}));
   EXPECT_EQ(ItemsOf(window->mn_pop),
@@ -99,6 +104,7 @@ TEST_F(frmMainMenu, EditAndToolItemsFollowTheListEachTimeTheMenuOpens) {
     ASSERT_EQ(tools, window->mn_3);
     EXPECT_EQ(window->mn_attribute->isEnabled(), entries);
     EXPECT_TRUE(window->mn_option->isEnabled());
+    EXPECT_TRUE(window->mn_sizemap->isEnabled());  // an empty list is an empty map
     CloseMenus();
   };
 

@@ -32,7 +32,7 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
   EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(form->parentWidget(), &owner);  // owned: no taskbar entry of its own
-  EXPECT_EQ(form->minimumSize(), QSize(TwipsToPixels(6930), TwipsToPixels(5085)));
+  EXPECT_EQ(form->minimumSize(), QSize(TwipsToPixels(6930), TwipsToPixels(5415)));
   EXPECT_EQ(form->maximumSize(), form->minimumSize());
 
   struct Place {
@@ -61,6 +61,8 @@ TEST_F(OptionsForm, HasItsCaptionBorderPlacesAndFonts) {
       {form->Text3(), page, TwipsRect(180, 3765, 6300, 270)},
       {form->Check4(), form, TwipsRect(255, 4440, 3840, 255)},
       {form->Check5(), form, TwipsRect(255, 4725, 3840, 255)},
+      {form->Text4(), form, TwipsRect(2040, 5040, 600, 270)},
+      {form->Text5(), form, TwipsRect(4500, 5040, 810, 270)},
   };
   for (const Place& p : places) {
     ASSERT_NE(p.widget, nullptr);
@@ -186,6 +188,8 @@ TEST_F(OptionsForm, OptionControlsCarryTheirTagsAndTheFirstRunsDefaults) {
       {form->Text3(), "Text3", "noname"},
       {form->Check4(), "Check4", "links_once"},
       {form->Check5(), "Check5", "skip_unreadable"},
+      {form->Text4(), "Text4", "history_adds"},
+      {form->Text5(), "Text5", "history_mb"},
   };
   for (const Tagged& t : tagged) {
     EXPECT_EQ(t.widget->objectName(), QString::fromLatin1(t.name));
@@ -209,15 +213,15 @@ TEST_F(OptionsForm, TabVisitsTheControlsInTheirOrder) {
   StartUp(file);
   QStringList visited;
   Show([&] {
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 17; ++i) {
       PressTab();
       visited << FocusName();
     }
     ClickOn(form->cmdCancel());
   });
   EXPECT_EQ(visited, (QStringList{"List1", "Command1", "Command2", "Text3", "Check2", "Check1",
-                                  "Check3", "Check4", "Check5", "cmdOK", "Text1", "Text2", "Combo1",
-                                  "Combo2", "cmdCancel"}));
+                                  "Check3", "Check4", "Check5", "Text4", "Text5", "cmdOK", "Text1",
+                                  "Text2", "Combo1", "Combo2", "cmdCancel"}));
 }
 
 // --- Activation ---

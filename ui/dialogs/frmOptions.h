@@ -94,6 +94,8 @@ class frmOptions : public QDialog, public settings::OptionWidgets {
   QLineEdit* Text3() const { return text3_; }    // name substrings
   QCheckBox* Check4() const { return check4_; }  // count a file with several names once
   QCheckBox* Check5() const { return check5_; }  // pass over what cannot be read
+  QLineEdit* Text4() const { return text4_; }    // adds the history keeps of each top folder
+  QLineEdit* Text5() const { return text5_; }    // the history's size limit in MB
 
   // The other controls.
   QWidget* Picture1(int index) const;  // the pages: 1 holds every editing control, 2 is empty
@@ -106,7 +108,7 @@ class frmOptions : public QDialog, public settings::OptionWidgets {
   QLabel* Label(int number) const;  // Label1 .. Label7 (there is no Label6)
 
   static constexpr int kClientWidthTwips = 6930;
-  static constexpr int kClientHeightTwips = 5085;
+  static constexpr int kClientHeightTwips = 5415;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -161,6 +163,9 @@ class frmOptions : public QDialog, public settings::OptionWidgets {
   QCheckBox* check3_ = nullptr;
   QCheckBox* check4_ = nullptr;
   QCheckBox* check5_ = nullptr;
+  QLineEdit* text4_ = nullptr;
+  QLineEdit* text5_ = nullptr;
+  QLabel* historyLabels_[2] = {};  // the captions of Text4 and Text5
   QListWidget* list1_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;

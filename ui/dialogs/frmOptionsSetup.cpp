@@ -209,6 +209,18 @@ void frmOptions::SetupControls() {
                             QStringLiteral("読めないフォルダは飛ばして続ける"),
                             Twips(255, 4725, 3840, 255));
 
+  // How much the history of adds keeps: a row of its own below the buttons. Empty means the
+  // default, which the boxes show as their placeholder.
+  historyLabels_[0] =
+      SizedLabel(this, "Label8", QStringLiteral("履歴に残す追加の数:"), 255, 5085, &labelFont);
+  text4_ = option.TextBox(this, "Text4", SettingKeys::kHistoryAdds, Twips(2040, 5040, 600, 270));
+  text4_->setPlaceholderText(QString::number(SettingKeys::kDefaultHistoryAdds));
+  historyLabels_[1] =
+      SizedLabel(this, "Label9", QStringLiteral("履歴の上限(MB):"), 3060, 5085, &labelFont);
+  text5_ =
+      option.TextBox(this, "Text5", SettingKeys::kHistoryMegabytes, Twips(4500, 5040, 810, 270));
+  text5_->setPlaceholderText(QString::number(SettingKeys::kDefaultHistoryMegabytes));
+
   SetupFocusOrder();
 }
 
@@ -220,9 +232,9 @@ QWidget* frmOptions::WidgetFor(const SettingKey& key) const {
 }
 
 void frmOptions::SetupFocusOrder() {
-  QWidget* const order[] = {cmdOK_,     text1_,  text2_,    combo1_,   combo2_,
-                            cmdCancel_, list1_,  command1_, command2_, text3_,
-                            check2_,    check1_, check3_,   check4_,   check5_};
+  QWidget* const order[] = {cmdOK_,  text1_,    text2_,    combo1_, combo2_, cmdCancel_,
+                            list1_,  command1_, command2_, text3_,  check2_, check1_,
+                            check3_, check4_,   check5_,   text4_,  text5_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 

@@ -5,14 +5,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
-#include <algorithm>
 
 #include "engine/FolderView.h"
+#include "engine/HistoryKeeper.h"
 #include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
 #include "settings/WindowState.h"
@@ -21,8 +19,10 @@
 #include "ui/main/AddingRepaints.h"
 #include "ui/main/ClientArea.h"
 #include "ui/main/PictureButton.h"
+#include "ui/main/SizeMapWindow.h"
 #include "ui/settings/QtMyMdl.h"
 #include "ui/settings/SettingsFailureMessage.h"
+#include "ui/widgets/KeptGeometry.h"
 #include "ui/widgets/ListViewWidget.h"
 #include "ui/widgets/QtText.h"
 #include "ui/widgets/Twips.h"
@@ -50,6 +50,7 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   flv->ApplyListView = [this] { OnApplyListView(); };
   fileSystem_->SetProgressHook(
       [this](const platform::FsProgress& progress) { OnFsProgress(progress); });
+  SetupHistory();
   OptionsForm = new frmOptions(this);
   myMdl = std::make_unique<settings::QtMyMdl>(settingsFile.isEmpty()
                                                   ? settings::QtMyMdl::DefaultSettingsFilePath()
@@ -79,27 +80,17 @@ frmMain::frmMain(const QString& settingsFile, QWidget* parent)
   RestoreWindowState();
 }
 
-// The window as the user left it last time, kept on the screens there are now: a place off
-// every screen (one unplugged since) is not taken, a size larger than the screen is cut to it.
+// The window as the user left it last time, kept on the screens there are now.
 void frmMain::RestoreWindowState() {
   const settings::WindowState state = settings::ReadWindowState(myMdl->Settings());
   if (state.columns) {
+    // The widths of the name, the size and the path (the store's columns 0 to 2, wherever the
+    // change column stands on screen); the change column is always sized by the program.
     for (int c = 0; c < 3; ++c) ListView1->SetUserWidth(c, (*state.columns)[c]);
   }
-  if (!state.rect) return;
-  const auto [x, y, width, height] = *state.rect;
-  QRect frame(x, y, width, height);
-  const QScreen* screen = nullptr;
-  for (const QScreen* candidate : QGuiApplication::screens()) {
-    const QRect shared = candidate->availableGeometry().intersected(frame);
-    if (shared.width() >= 100 && shared.height() >= 50) screen = candidate;
-  }
-  const QScreen* sizing = screen != nullptr ? screen : QGuiApplication::primaryScreen();
-  if (sizing != nullptr) {
-    const QSize room = sizing->availableGeometry().size();
-    resize(std::min(width, room.width()), std::min(height, room.height()));
-  }
-  if (screen != nullptr) move(x, y);
+  showChangesAtStart_ = state.showChanges;
+  ShowChangeColumn(state.showChanges.value_or(false));
+  if (state.rect) RestoreKeptGeometry(*this, *state.rect);
 }
 
 // Kept only when the user changed something since the window was placed: a run in which the
@@ -117,6 +108,10 @@ void frmMain::KeepWindowState() {
     sized = true;
   }
   if (sized) state.columns = widths;
+  if (sizeMap_ != nullptr) state.sizeMapRect = sizeMap_->ChangedGeometry();
+  // Kept once the user has changed it (or the file had it), so a run that never touched it
+  // leaves the file as it was.
+  if (showChangesAtStart_ || ChangeColumnShown()) state.showChanges = ChangeColumnShown();
   myMdl->KeepRecords(settings::WindowStateRecords(state));
 }
 
@@ -131,6 +126,9 @@ frmMain::~frmMain() {
   // The client area's filters would run on this window's events while its QWidget part is
   // destroyed, after its QMainWindow part is gone.
   clientArea_->StopFollowing();
+  // What the history was asked is finished first (a recording is never cut off), while the
+  // window it reports to is whole.
+  history_.reset();
   // The engine and the store go before the child widgets; the list view is told by the
   // store (ListViewObserver::StoreDestroyed) and shows nothing from then on.
   ending_ = true;

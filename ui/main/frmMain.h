@@ -13,6 +13,7 @@
 //                       line, stopping
 //   frmMainSorting.cpp  sorting by a column click, opening the selected folder
 //   frmMainCommands.cpp the action buttons Command3..Command6 and the menus
+//   frmMainHistory.cpp  the history of adds: the change column, the time left, its menu items
 //
 // The controls are public under their designed names, for the commands, the dialogs and the
 // tests. Everything runs on the user-interface thread; the window yields to pending events
@@ -28,9 +29,15 @@
 #include <QStringList>
 #include <QUrl>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/AddHistory.h"
 
 #include "ui/dialogs/DialogPrompts.h"
 
@@ -52,6 +59,7 @@ class QStatusBar;
 
 namespace engine {
 class FolderView;
+class HistoryKeeper;
 class ListView;
 }  // namespace engine
 namespace platform {
@@ -69,6 +77,7 @@ class AddingRepaints;
 class ListViewWidget;
 class ClientArea;
 class PictureButton;
+class SizeMapWindow;
 class frmAbout;
 class frmOptions;
 
@@ -116,7 +125,12 @@ class frmMain : public QMainWindow {
   QMenu* mn_3 = nullptr;            // ツール(&T)
   QAction* mn_attribute = nullptr;  // enabled only with entries in the list
   QAction* mn_option = nullptr;
-  QMenu* mn_4 = nullptr;  // ヘルプ(&H)
+  QAction* mn_sizemap = nullptr;     // サイズマップ(&M): the size map window
+  QAction* mn6 = nullptr;            // separator before the history's items
+  QAction* mn_showchange = nullptr;  // 前回との増減を表示: checked shows the change column
+  QAction* mn_vanished = nullptr;    // 前回から消えたフォルダ...
+  QAction* mn_clearhistory = nullptr;  // 履歴を消去...
+  QMenu* mn_4 = nullptr;               // ヘルプ(&H)
   QAction* mn_help = nullptr;
   QAction* mn_version = nullptr;
   // The list's pop-up menu: in the menu bar but never shown there.
@@ -138,6 +152,7 @@ class frmMain : public QMainWindow {
   double FolderCount = 0.0;                      // the count panel 1 shows
   int ProgressDelayMs = 500;                     // how long an add runs before ProgressBar1 shows
   static constexpr int kSizeColumnTwips = 1440;  // the size column's designed width
+  static constexpr int kChangeColumn = 3;        // the change column (0-based, in the store)
   // The frame's place and size once the window was first shown and placed: what the user
   // changes from there is kept for the next run.
   std::optional<QRect> placedGeometry_;
@@ -205,7 +220,29 @@ class frmMain : public QMainWindow {
   static QString HelpFilePath(const QString& programDir);
   // Shows the about dialog modally (one instance, made on first use); returns when it closes.
   void ShowVersion();
+
+  // --- The history of adds (frmMainHistory.cpp) ---
+  // Shows or hides the change column and panel 2's 前回 (the menu item's toggle).
+  void ShowChangeColumn(bool shown);
+  bool ChangeColumnShown() const;
+  // Lists the folders of the add compared with that are no longer on disk, with their size
+  // then; a message when there is no such add or nothing vanished.
+  void ShowVanishedFolders();
+  // Empties the history after a confirmation.
+  void ClearHistory();
+  // The history's worker; tests wait on it.
+  engine::HistoryKeeper& History() const { return *history_; }
+  // The add the last finished add compared with (none before one, or without an earlier add).
+  const std::optional<engine::KeptAdd>& ComparedWith() const { return comparedWith_; }
+  // Returns once the change column of the last add is filled (or at once when it is).
+  void WaitForChanges();
+  // What the file-system service tells of an add's progress (its hook; public for the tests,
+  // which tell it a sum's progress mid-add).
+  void OnFsProgress(const platform::FsProgress& progress);
   frmAbout* AboutForm() const { return about_; }
+  // Shows the size map window (made on first use and kept, not modal) and brings it forward.
+  void ShowSizeMap();
+  SizeMapWindow* SizeMap() const { return sizeMap_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -229,12 +266,20 @@ class frmMain : public QMainWindow {
   void OnAdding(const std::string& path);
   void BeginAdding();
   void EndAdding();
-  void OnFsProgress(const platform::FsProgress& progress);
   bool ProgressDue() const;
   void ShowWalkProgress();
   void FinishProgress();
   void OnApplyListView();
   void SetCountText(double count);
+  // frmMainHistory.cpp
+  void SetupHistory();
+  void BeginHistory(const std::string& top, engine::AddMode mode);
+  void OnAddFinished(const std::string& top, engine::AddMode mode,
+                     std::vector<engine::HistoryEntry>&& listed);
+  bool FillChangesWhenReady();
+  void ShowComparedWith();
+  bool ShowTimeLeft(std::size_t foldersRead);
+  void TellHistoryFailure(const QString& message);
   // frmMainCommands.cpp: wires Command3..Command6, the menus and the pop-up menu.
   void ConnectCommands();
   void SetupMenus();
@@ -259,8 +304,23 @@ class frmMain : public QMainWindow {
   std::size_t progressListed_ = 0;  // folders the walk listed since
   // Shows the engine's delete and attribute dialogs over this window.
   DialogPrompts prompts_{this};
-  frmAbout* about_ = nullptr;         // the one about dialog, a child of this window once made
-  ClientArea* clientArea_ = nullptr;  // holds ProgressBar1 over the status bar; a child
+  frmAbout* about_ = nullptr;  // the one about dialog, a child of this window once made
+  // The history: its worker, what the running add compares with (asked for as it starts),
+  // the folders its sums read, and the last finished add's change column still to fill.
+  std::unique_ptr<engine::HistoryKeeper> history_;
+  std::shared_future<engine::PriorAdds> prior_;
+  std::uint64_t summedFolders_ = 0;
+  struct PendingChanges {
+    std::shared_future<engine::PriorAdds> prior;
+    std::shared_ptr<const engine::AddRecord> add;
+  };
+  std::deque<PendingChanges> pendingChanges_;  // oldest first, each add's in turn
+  std::optional<engine::KeptAdd> comparedWith_;
+  bool compared_ = false;                   // an add has finished and was compared
+  std::optional<bool> showChangesAtStart_;  // as quillmo.ini had it
+  QStringList historyFailures_;             // told once the add running has ended
+  SizeMapWindow* sizeMap_ = nullptr;        // the size map window, a child of this window once made
+  ClientArea* clientArea_ = nullptr;        // holds ProgressBar1 over the status bar; a child
 };
 
 }  // namespace ui

@@ -33,6 +33,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/AddError.h"
 #include "engine/FolderView.h"
@@ -123,10 +124,13 @@ void frmMain::SetCountText(double count) {
 void frmMain::RunAdd(const std::string& path) {
   const engine::Settings& op = myMdl->Settings();
   if (Option1[0]->isChecked()) {
+    BeginHistory(path, engine::AddMode::kOne);
     flv->AddOne(path, op);
   } else if (Option1[1]->isChecked()) {
+    BeginHistory(path, engine::AddMode::kSubFolders);
     flv->AddSubFolder(path, op);
   } else {
+    BeginHistory(path, engine::AddMode::kAllSubFolders);
     flv->AddAllSubFolder(path, op);
   }
   if (!flv->StopFlag()) FinishProgress();
@@ -153,6 +157,14 @@ void frmMain::EndAdding() {
   adding_ = false;
   // Every size shown whole (the root of a large disk has 15 characters and more).
   ListView1->FitColumnToTexts(1, ui::TwipsToPixels(kSizeColumnTwips));
+  ShowComparedWith();
+  // What the history could not do while the add ran, told now that it is over.
+  if (!historyFailures_.isEmpty()) {
+    const QStringList failures = std::exchange(historyFailures_, {});
+    QTimer::singleShot(0, this, [this, failures] {
+      for (const QString& failure : failures) TellHistoryFailure(failure);
+    });
+  }
 }
 
 bool frmMain::ProgressDue() const {
@@ -188,10 +200,14 @@ void frmMain::OnFsProgress(const platform::FsProgress& progress) {
     case platform::FsProgress::Stage::kSumming:
       progressTotal_ = 0;
       if (ProgressDue()) {
-        if (ProgressBar1->maximum() != 0) ProgressBar1->setRange(0, 0);  // busy
-        ProgressBar1->setToolTip(
-            QStringLiteral("フォルダのサイズを集計しています（%1 個のﾌｫﾙﾀﾞを読み込みました）")
-                .arg(progress.folders));
+        // With an earlier add of the same folder, the share of its folders read so far and
+        // the time left; without one, busy.
+        if (!ShowTimeLeft(progress.folders)) {
+          if (ProgressBar1->maximum() != 0) ProgressBar1->setRange(0, 0);  // busy
+          ProgressBar1->setToolTip(
+              QStringLiteral("フォルダのサイズを集計しています（%1 個のﾌｫﾙﾀﾞを読み込みました）")
+                  .arg(progress.folders));
+        }
         if (!ProgressBar1->isVisible()) {
           ProgressBar1->show();
           ProgressBar1->raise();
@@ -202,6 +218,7 @@ void frmMain::OnFsProgress(const platform::FsProgress& progress) {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       break;
     case platform::FsProgress::Stage::kSummed:
+      summedFolders_ = std::max<std::uint64_t>(summedFolders_, progress.folders);
       progressTotal_ = progress.folders;
       progressListed_ = 0;
       if (ProgressBar1->isVisible()) ShowWalkProgress();

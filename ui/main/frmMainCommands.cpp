@@ -27,7 +27,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPoint>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 #include <string>
@@ -36,12 +35,15 @@
 #include "engine/ListExport.h"
 #include "engine/Messages.h"
 #include "engine/list/ListView.h"
+#include "history/HistoryStore.h"
 #include "platform/FolderTrash.h"
 #include "platform/FsError.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOptions.h"
 #include "ui/main/PictureButton.h"
+#include "ui/main/SizeMapWindow.h"
 #include "ui/main/frmMain.h"
+#include "ui/settings/FolderOpener.h"
 #include "ui/widgets/ListViewWidget.h"
 #include "ui/widgets/QtText.h"
 
@@ -104,6 +106,13 @@ void frmMain::ConnectCommands() {
   connect(mn_allselect, &QAction::triggered, this, allSelect);
   connect(mn_attribute, &QAction::triggered, this, &frmMain::ChangeSelectedAttributes);
   connect(mn_option, &QAction::triggered, this, &frmMain::ShowOptions);
+  connect(mn_sizemap, &QAction::triggered, this, &frmMain::ShowSizeMap);
+  connect(mn_showchange, &QAction::toggled, this, &frmMain::ShowChangeColumn);
+  connect(mn_vanished, &QAction::triggered, this, &frmMain::ShowVanishedFolders);
+  connect(mn_clearhistory, &QAction::triggered, this, &frmMain::ClearHistory);
+  // A build without a history store has nothing to show or clear.
+  for (QAction* item : {mn_showchange, mn_vanished, mn_clearhistory})
+    item->setEnabled(history::HistoryAvailable());
   connect(mn_help, &QAction::triggered, this, &frmMain::ShowHelp);
   connect(mn_version, &QAction::triggered, this, &frmMain::ShowVersion);
   connect(mn_pop_open, &QAction::triggered, this, &frmMain::OpenSelectedFolder);
@@ -148,6 +157,13 @@ void frmMain::SetupMenus() {
   mn_3 = AddMenu(bar, "mn_3", QStringLiteral("ツール(&T)"));
   mn_attribute = AddItem(mn_3, "mn_attribute", QStringLiteral("フォルダ属性の変更(&Z)"));
   mn_option = AddItem(mn_3, "mn_option", QStringLiteral("オプション(&O)"));
+  mn_sizemap = AddItem(mn_3, "mn_sizemap", QStringLiteral("サイズマップ(&M)"));
+  // The history of adds, after the designed items (frmMainHistory.cpp).
+  mn6 = AddSeparator(mn_3, "mn6");
+  mn_showchange = AddItem(mn_3, "mn_showchange", QStringLiteral("前回との増減を表示(&S)"));
+  mn_showchange->setCheckable(true);
+  mn_vanished = AddItem(mn_3, "mn_vanished", QStringLiteral("前回から消えたフォルダ(&V)..."));
+  mn_clearhistory = AddItem(mn_3, "mn_clearhistory", QStringLiteral("履歴を消去(&C)..."));
 
   mn_4 = AddMenu(bar, "mn_4", QStringLiteral("ヘルプ(&H)"));
   mn_help = AddItem(mn_4, "mn_help", QStringLiteral("ヘルプ(&H)"));
@@ -323,16 +339,17 @@ QString frmMain::HelpFilePath(const QString& programDir) {
   return QFileInfo(shared).isFile() ? shared : beside;
 }
 
-// The desktop's opener (xdg-open) decides what shows the file; when the file or the opener is
-// missing, or the opener finds nothing to show it with, the user is told which and why.
+// The desktop's opener (xdg-open on Linux, the shell on Windows) decides what shows the file; when
+// the file or the opener is missing, or the opener finds nothing to show it with, the user is told
+// which and why.
 void frmMain::ShowHelp() {
   const QString path = HelpFilePath(QCoreApplication::applicationDirPath());
   QString why;
   if (!QFileInfo(path).isFile()) {
     why = QStringLiteral("ファイルがありません。");
-  } else if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
-    why = QStringLiteral(
-        "xdg-utils がインストールされていないため、テキストを表示するプログラムを起動できません。");
+  } else if (const QString missing = settings::FolderOpener::FileOpenerMissing();
+             !missing.isEmpty()) {
+    why = missing;
   } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
     why = QStringLiteral("テキストを表示するプログラムが見つかりません。");
   } else {
@@ -344,6 +361,11 @@ void frmMain::ShowHelp() {
                   QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+void frmMain::ShowSizeMap() {
+  if (sizeMap_ == nullptr) sizeMap_ = new SizeMapWindow(*this);
+  sizeMap_->ShowAndRaise();
 }
 
 void frmMain::ShowVersion() {

@@ -124,16 +124,21 @@ void frmMain::SetupControls() {
     const char* header;
     int widthTwips;
     Qt::Alignment alignment;
-  } columns[3] = {
+  } columns[4] = {
       {"フォルダ名", 2400, Qt::AlignLeft},
       {"サイズ(ﾊﾞｲﾄ)", kSizeColumnTwips, Qt::AlignRight},
       {"フォルダの場所", 3500, Qt::AlignLeft},
+      {"増減(ﾊﾞｲﾄ)", 1440, Qt::AlignRight},
   };
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     ListView1->SetColumn(i, QString::fromUtf8(columns[i].header), columns[i].alignment,
                          TwipsToPixels(columns[i].widthTwips));
   }
-  // The path takes what the name and the size leave of the list's width.
+  // The change column (the store's fourth) stands right of the size, hidden until ツール →
+  // 前回との増減を表示 is checked, so the designed list is unchanged.
+  ListView1->horizontalHeader()->moveSection(kChangeColumn, 2);
+  ListView1->setColumnHidden(kChangeColumn, true);
+  // The path takes what the name, the size and the change leave of the list's width.
   ListView1->SetFillColumn(2, TwipsToPixels(columns[2].widthTwips));
 
   // Placed in client-area coordinates over the status bar, where the central widget ends.

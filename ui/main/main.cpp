@@ -5,10 +5,13 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "ui/CommandLine.h"
 #include "ui/Fonts.h"
 #include "ui/ListCommandMain.h"
+#include "ui/ProgramArguments.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtTranslations.h"
 #include "ui/main/frmMain.h"
@@ -25,10 +28,13 @@ void Write(std::FILE* stream, const QString& text) {
 
 int main(int argc, char** argv) {
   // Before QApplication, which ends the program when there is no display to connect to.
+  const std::vector<std::string> given = ui::ProgramArguments(argc, argv);
   QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  for (const std::string& argument : given) arguments.append(QString::fromStdString(argument));
   const ui::CommandLine commandLine = ui::ParseCommandLine(arguments);
-  if (commandLine.list) return ui::RunListCommand(argc, argv);
+  if (commandLine.list) {
+    return ui::RunListCommand({given.begin() + (given.empty() ? 0 : 1), given.end()});
+  }
   if (commandLine.exitStatus) {
     Write(stdout, commandLine.standardOutput);
     Write(stderr, commandLine.standardError);

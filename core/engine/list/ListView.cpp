@@ -16,6 +16,8 @@ const std::string& ColumnText(const ListItem& item, int column) {
       return item.subItem1;
     case 2:
       return item.subItem2;
+    case 3:
+      return item.subItem3;
     default:
       return item.text;
   }
@@ -24,7 +26,7 @@ const std::string& ColumnText(const ListItem& item, int column) {
 ListView::ListView() = default;
 
 ListView::~ListView() {
-  if (observer_ != nullptr) observer_->StoreDestroyed();
+  TellAlways([](ListViewObserver& o) { o.StoreDestroyed(); });
 }
 
 const ListItem& ListView::Item(int position) const {
@@ -90,28 +92,35 @@ int ListView::Add(const std::string& key, std::string text, std::string subItem1
     item->identity = identity;
     item->sizeNote = std::move(sizeNote);
 
-    if (Told() != nullptr) observer_->ItemsAboutToBeInserted(position, position);
+    Tell([&](ListViewObserver& o) { o.ItemsAboutToBeInserted(position, position); });
     items_.insert(items_.begin() + (position - 1), std::move(item));
   } catch (...) {
     byKey_.erase(std::string_view(raw->key));  // the key table never names an item not held
     throw;
   }
   if (focused_ >= position) ++focused_;
-  if (Told() != nullptr) observer_->ItemsInserted();
+  Tell([&](ListViewObserver& o) { o.ItemsInserted(); });
   return position;
+}
+
+bool ListView::SetChangeTextOf(std::string_view key, std::string text) {
+  const auto found = byKey_.find(key);
+  if (found == byKey_.end()) return false;
+  found->second->subItem3 = std::move(text);
+  return true;
 }
 
 void ListView::SetText(int position, const std::string& text) {
   At(position).text = text;
-  if (Told() != nullptr) observer_->ItemChanged(position);
+  Tell([&](ListViewObserver& o) { o.ItemChanged(position); });
 }
 
 void ListView::SetSubItem(int position, int index, const std::string& text) {
-  if (index != 1 && index != 2)
-    throw std::out_of_range("sub-item index " + std::to_string(index) + " is not 1 or 2");
+  if (index < 1 || index > 3)
+    throw std::out_of_range("sub-item index " + std::to_string(index) + " is not 1, 2 or 3");
   ListItem& item = At(position);
-  (index == 1 ? item.subItem1 : item.subItem2) = text;
-  if (Told() != nullptr) observer_->ItemChanged(position);
+  (index == 1 ? item.subItem1 : index == 2 ? item.subItem2 : item.subItem3) = text;
+  Tell([&](ListViewObserver& o) { o.ItemChanged(position); });
 }
 
 void ListView::SetSelected(int position, bool selected) {
@@ -119,7 +128,7 @@ void ListView::SetSelected(int position, bool selected) {
   if (item.selected == selected) return;
   item.selected = selected;
   selectedCount_ += selected ? 1 : -1;
-  if (Told() != nullptr) observer_->SelectionChanged(position, position);
+  Tell([&](ListViewObserver& o) { o.SelectionChanged(position, position); });
 }
 
 void ListView::SetRangeSelected(int first, int last, bool selected) {
@@ -135,7 +144,7 @@ void ListView::SetRangeSelected(int first, int last, bool selected) {
     selectedCount_ += selected ? 1 : -1;
     changed = true;
   }
-  if (changed && Told() != nullptr) observer_->SelectionChanged(first, last);
+  if (changed) Tell([&](ListViewObserver& o) { o.SelectionChanged(first, last); });
 }
 
 void ListView::SetAllSelected(bool selected) {
@@ -145,7 +154,7 @@ void ListView::SetAllSelected(bool selected) {
 
 void ListView::Remove(int position) {
   const ListItem& item = Item(position);  // validates before anyone is told
-  if (Told() != nullptr) observer_->ItemsAboutToBeRemoved(position, position);
+  Tell([&](ListViewObserver& o) { o.ItemsAboutToBeRemoved(position, position); });
   if (item.selected) --selectedCount_;
   byKey_.erase(std::string_view(item.key));
   items_.erase(items_.begin() + (position - 1));
@@ -155,7 +164,7 @@ void ListView::Remove(int position) {
     focused_ = 0;
   else if (focused_ > position)
     --focused_;
-  if (Told() != nullptr) observer_->ItemsRemoved();
+  Tell([&](ListViewObserver& o) { o.ItemsRemoved(); });
 }
 
 std::size_t ListView::RemoveIf(const std::function<bool(const ListItem&)>& remove) {
@@ -171,7 +180,7 @@ std::size_t ListView::RemoveIf(const std::function<bool(const ListItem&)>& remov
   }
   if (count == 0) return 0;
 
-  if (Told() != nullptr) observer_->AboutToReset();
+  Tell([&](ListViewObserver& o) { o.AboutToReset(); });
   std::size_t kept = 0;
   int newFocus = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -187,17 +196,17 @@ std::size_t ListView::RemoveIf(const std::function<bool(const ListItem&)>& remov
   }
   items_.resize(kept);
   focused_ = newFocus;
-  if (Told() != nullptr) observer_->Reset();
+  Tell([&](ListViewObserver& o) { o.Reset(); });
   return count;
 }
 
 void ListView::Clear() {
-  if (Told() != nullptr) observer_->AboutToReset();
+  Tell([&](ListViewObserver& o) { o.AboutToReset(); });
   byKey_.clear();
   items_.clear();
   focused_ = 0;
   selectedCount_ = 0;
-  if (Told() != nullptr) observer_->Reset();
+  Tell([&](ListViewObserver& o) { o.Reset(); });
 }
 
 int ListView::SelectedPosition() const {
@@ -215,21 +224,29 @@ const ListItem* ListView::SelectedItem() const {
   return position == 0 ? nullptr : items_[static_cast<std::size_t>(position - 1)].get();
 }
 
+void ListView::AddObserver(ListViewObserver* observer) {
+  if (observer == nullptr || observer == observer_) return;
+  if (std::find(followers_.begin(), followers_.end(), observer) == followers_.end())
+    followers_.push_back(observer);
+}
+
+void ListView::RemoveObserver(ListViewObserver* observer) { std::erase(followers_, observer); }
+
 void ListView::SetFocusedPosition(int position) {
   focused_ = (position >= 1 && position <= Count()) ? position : 0;
 }
 
 void ListView::SetFocus() {
-  if (observer_ != nullptr) observer_->FocusRequested();
+  TellAlways([](ListViewObserver& o) { o.FocusRequested(); });
 }
 
 void ListView::BeginReset() {
-  if (resetDepth_++ == 0 && observer_ != nullptr) observer_->AboutToReset();
+  if (resetDepth_++ == 0) TellAlways([](ListViewObserver& o) { o.AboutToReset(); });
 }
 
 void ListView::EndReset() {
   if (resetDepth_ == 0) return;
-  if (--resetDepth_ == 0 && observer_ != nullptr) observer_->Reset();
+  if (--resetDepth_ == 0) TellAlways([](ListViewObserver& o) { o.Reset(); });
 }
 
 bool ListView::InSortOrder() const {
@@ -248,8 +265,8 @@ void ListView::SetSorted(bool sorted) {
 }
 
 void ListView::SetSortKey(int key) {
-  if (key < 0 || key > 2)
-    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0, 1 or 2");
+  if (key < 0 || key >= kListColumnCount)
+    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0 to 3");
   sortKey_ = key;
   if (sorted_) Sort();
 }
@@ -272,8 +289,8 @@ void ListView::Sort() {
 }
 
 void ListView::SortAgainBy(int key, int order, const std::function<void()>& beforeMoving) {
-  if (key < 0 || key > 2)
-    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0, 1 or 2");
+  if (key < 0 || key >= kListColumnCount)
+    throw std::invalid_argument("sort key " + std::to_string(key) + " is not 0 to 3");
   if (order != 0 && order != 1)
     throw std::invalid_argument("sort order " + std::to_string(order) + " is not 0 or 1");
   const int oldKey = sortKey_;
@@ -422,7 +439,7 @@ void ListView::Arrange(const std::vector<int>& order) {
   for (std::size_t i = 0; i < n && !moved; ++i) moved = order[i] != static_cast<int>(i);
   if (!moved) return;
 
-  if (Told() != nullptr) observer_->AboutToReorder();
+  Tell([&](ListViewObserver& o) { o.AboutToReorder(); });
   std::vector<std::unique_ptr<ListItem>> sortedItems(n);
   std::vector<int> newPositionOfOld(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -432,7 +449,7 @@ void ListView::Arrange(const std::vector<int>& order) {
   }
   items_ = std::move(sortedItems);
   if (focused_ != 0) focused_ = newPositionOfOld[static_cast<std::size_t>(focused_ - 1)];
-  if (Told() != nullptr) observer_->Reordered(newPositionOfOld);
+  Tell([&](ListViewObserver& o) { o.Reordered(newPositionOfOld); });
 }
 
 }  // namespace engine

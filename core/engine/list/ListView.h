@@ -3,7 +3,8 @@
 // The folder list's item store: the list view control the engine works on. It holds the
 // items (unique key, text, two sub-items, selected state) in display order, with 1-based
 // positions, the sort settings and the focused item. It knows nothing of Qt: the Qt view
-// (platform/qt) presents it and keeps its selection in step through ListViewObserver.
+// (ui/widgets) presents it and keeps its selection in step through ListViewObserver; other
+// windows that show the list (the size map) follow it as further observers.
 //
 // Built for very long lists: a key lookup is O(1), adding is amortised O(1), removing many
 // items is one pass, sorting is O(n log n).
@@ -25,6 +26,8 @@ struct ListItem {
   std::string text;      // column 1
   std::string subItem1;  // column 2
   std::string subItem2;  // column 3
+  // column 4: the change since the add compared with, filled after the add (HistoryChange.h)
+  std::string subItem3;
   bool selected = false;
   platform::FolderIdentity identity;  // what the folder was when listed; unknown for a bare Add
   // Why the size (subItem1, then marked platform::kAtLeastMark) is only a lower bound, for the
@@ -34,7 +37,7 @@ struct ListItem {
 
 // The list's columns, counted from 0 as the view counts them; every reader of a column's text
 // (the view, its width fitting, the sort) goes through ColumnText.
-inline constexpr int kListColumnCount = 3;
+inline constexpr int kListColumnCount = 4;
 const std::string& ColumnText(const ListItem& item, int column);
 
 // Told of every change, so a view can follow. Positions are 1-based. Every "About" call comes
@@ -66,10 +69,16 @@ class ListView {
   ListView(const ListView&) = delete;
   ListView& operator=(const ListView&) = delete;
 
-  // One observer at a time (the Qt model); nullptr detaches. Should the store go first, its
-  // destructor tells the observer through StoreDestroyed.
+  // The view's observer (the Qt model), one at a time; nullptr detaches. Should the store go
+  // first, its destructor tells the observer through StoreDestroyed.
   void SetObserver(ListViewObserver* observer) { observer_ = observer; }
   ListViewObserver* Observer() const { return observer_; }
+  // Further observers, told of every change after the view's observer (so they see the view
+  // already in step), each once however often added; StoreDestroyed reaches them too. An
+  // observer must be removed before it goes, and neither call may be made while observers are
+  // being told.
+  void AddObserver(ListViewObserver* observer);
+  void RemoveObserver(ListViewObserver* observer);
 
   int Count() const { return static_cast<int>(items_.size()); }
 
@@ -88,7 +97,7 @@ class ListView {
   int Add(const std::string& key, std::string text, std::string subItem1, std::string subItem2,
           const platform::FolderIdentity& identity = {}, std::string sizeNote = {});
   void SetText(int position, const std::string& text);
-  // index 1 or 2
+  // index 1, 2 or 3
   void SetSubItem(int position, int index, const std::string& text);
   void SetSelected(int position, bool selected);
   void SetAllSelected(bool selected);  // one notification for the whole list
@@ -119,7 +128,7 @@ class ListView {
   bool Sorted() const { return sorted_; }
   void SetSorted(bool sorted);  // true sorts at once
   int SortKey() const { return sortKey_; }
-  // 0 text, 1 and 2 the sub-items; re-sorts while Sorted. Throws std::invalid_argument otherwise.
+  // 0 text, 1 to 3 the sub-items; re-sorts while Sorted. Throws std::invalid_argument otherwise.
   void SetSortKey(int key);
   int SortOrder() const { return sortOrder_; }
   // 0 ascending, 1 descending; re-sorts while Sorted. Throws std::invalid_argument otherwise.
@@ -139,6 +148,9 @@ class ListView {
   // rather than front to back: after a sort of a long list, a walk by position jumps all over
   // memory, and visiting every item (rewriting its texts, say) waits on the memory for each.
   void VisitInMemoryOrder(const std::function<void(int position)>& visit) const;
+  // Sets sub-item 3 of the item with the key, telling the observer nothing: for filling the
+  // column of many entries inside BeginReset/EndReset. False when no item has the key.
+  bool SetChangeTextOf(std::string_view key, std::string text);
 
   // Enumeration front to back.
   using const_iterator = std::vector<std::unique_ptr<ListItem>>::const_iterator;
@@ -158,14 +170,23 @@ class ListView {
   // never sorted does, and is then walked as it is.
   bool MostlyInMemoryOrder(const std::vector<int>& indices) const;
   ListItem& At(int position);
-  // The observer to tell of a change: none inside BeginReset/EndReset.
-  ListViewObserver* Told() const { return resetDepth_ == 0 ? observer_ : nullptr; }
+  // Tells every observer, the view's first; Tell tells none inside BeginReset/EndReset.
+  template <typename Call>
+  void TellAlways(const Call& call) const {
+    if (observer_ != nullptr) call(*observer_);
+    for (ListViewObserver* follower : followers_) call(*follower);
+  }
+  template <typename Call>
+  void Tell(const Call& call) const {
+    if (resetDepth_ == 0) TellAlways(call);
+  }
   int SortedInsertPosition(const std::string& text) const;
 
   std::vector<std::unique_ptr<ListItem>> items_;
   // Keys point into the items' own key strings, which never move (each item is on the heap).
   std::unordered_map<std::string_view, ListItem*> byKey_;
   ListViewObserver* observer_ = nullptr;
+  std::vector<ListViewObserver*> followers_;
   int focused_ = 0;
   int resetDepth_ = 0;
   int selectedCount_ = 0;

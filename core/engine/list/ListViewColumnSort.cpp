@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/list/ChangeTexts.h"
 #include "platform/text/NumberFormat.h"
 
 namespace engine {
@@ -12,13 +13,16 @@ namespace engine {
 namespace {
 
 constexpr int kSizeColumn = 2;
+constexpr int kChangeColumn = 4;
 
-// Rewrites every size text; a text that is not a size is left as it is. Each text depends on
-// itself alone, so the items are visited in the order they lie in memory.
-void RewriteSizes(ListView& list, std::optional<std::string> (*form)(std::string_view)) {
-  list.VisitInMemoryOrder([&list, form](int position) {
-    if (std::optional<std::string> text = form(list.Item(position).subItem1)) {
-      list.SetSubItem(position, 1, *text);
+// Rewrites every text of a column of numbers (sub-item index); a text that is no number of the
+// column is left as it is. Each text depends on itself alone, so the items are visited in the
+// order they lie in memory.
+void RewriteNumbers(ListView& list, int index,
+                    std::optional<std::string> (*form)(std::string_view)) {
+  list.VisitInMemoryOrder([&list, index, form](int position) {
+    if (std::optional<std::string> text = form(ColumnText(list.Item(position), index))) {
+      list.SetSubItem(position, index, *text);
     }
   });
 }
@@ -33,18 +37,22 @@ void RewriteSizes(ListView& list, std::optional<std::string> (*form)(std::string
 // new column is the size column, and entries of equal padded size have equal sizes.
 // The view is told once, at the end: it shows the sorted list with grouped sizes.
 void SortByColumnClick(ListView& list, int column) {
-  if (column < 1 || column > 3) return;
+  if (column < 1 || column > kListColumnCount) return;
   struct OneReset {
     ListView& list;
     explicit OneReset(ListView& l) : list(l) { list.BeginReset(); }
     ~OneReset() { list.EndReset(); }
   } oneReset(list);
+  // The numbers' padded form sorts as the numbers do (新規 after them, by its text).
   const bool sizes = column == kSizeColumn;
-  if (sizes) RewriteSizes(list, platform::PaddedSizeText);
-  // The sizes are grouped again once the order is found, before the entries move: the same
+  const bool changes = column == kChangeColumn;
+  if (sizes) RewriteNumbers(list, 1, platform::PaddedSizeText);
+  if (changes) RewriteNumbers(list, 3, PaddedChangeText);
+  // The numbers are grouped again once the order is found, before the entries move: the same
   // texts, written while the entries still lie in memory in the order they are walked.
-  list.SortAgainBy(column - 1, (list.SortOrder() + 1) % 2, [&list, sizes] {
-    if (sizes) RewriteSizes(list, platform::GroupedSizeText);
+  list.SortAgainBy(column - 1, (list.SortOrder() + 1) % 2, [&list, sizes, changes] {
+    if (sizes) RewriteNumbers(list, 1, platform::GroupedSizeText);
+    if (changes) RewriteNumbers(list, 3, GroupedChangeText);
   });
   list.SetSorted(false);
 }

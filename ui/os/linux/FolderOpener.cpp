@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "ui/settings/DesktopEntry.h"
+#include "ui/os/linux/DesktopEntry.h"
 #include "ui/widgets/QtText.h"
 
 namespace settings {
@@ -77,6 +77,12 @@ bool FolderOpener::IsQuillmo(const QString& id, const QString& program) {
   return !found.isEmpty() &&
          QFileInfo(found).canonicalFilePath() ==
              QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+}
+
+QString FolderOpener::FileOpenerMissing() {
+  if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return {};
+  return QStringLiteral(
+      "xdg-utils がインストールされていないため、テキストを表示するプログラムを起動できません。");
 }
 
 FolderOpener::Result FolderOpener::Open(const QString& folder) {

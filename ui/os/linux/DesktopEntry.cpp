@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/settings/DesktopEntry.h"
+#include "ui/os/linux/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
