@@ -5,6 +5,9 @@
 //   quillmo_bench_tree deep DIR   ~20,000 folders, ~100,000 files, depth 14
 //   quillmo_bench_tree flat DIR   one folder of 200,000 files beside a few small ones
 //   quillmo_bench_tree big DIR    ~100,000 folders, ~200,000 files, depth 5 (the window's long add)
+//   quillmo_bench_tree huge DIR   ~411,000 folders, ~820,000 files, depth 5
+//   quillmo_bench_tree million DIR ~1,111,000 folders, ~2,200,000 files, depth 6 (put it on a
+//   tmpfs)
 //
 // DIR must not exist yet. Folder names mix Japanese text (full- and half-width), blanks and
 // brackets; some folders start with a dot, some are named "System Volume Information" (the
@@ -187,7 +190,7 @@ void FillFlat(int dirFd, const std::string& path, Random& random, Counts& counts
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: quillmo_bench_tree wide|deep|flat|big DIR\n");
+    std::fprintf(stderr, "usage: quillmo_bench_tree wide|deep|flat|big|huge|million DIR\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -200,15 +203,23 @@ int main(int argc, char** argv) {
     shape = {{4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1}, 5};
   } else if (kind == "big") {
     shape = {{10, 10, 10, 10, 9}, 2};
+  } else if (kind == "huge") {
+    // The big tree four times wider at its last level (huge), and one level deeper
+    // (million), with the same files a folder: how an add grows with the count of folders.
+    shape = {{10, 10, 10, 10, 40}, 2};
+  } else if (kind == "million") {
+    shape = {{10, 10, 10, 10, 10, 10}, 2};
   } else if (kind != "flat") {
-    std::fprintf(stderr, "quillmo_bench_tree: unknown tree \"%s\" (wide, deep, flat or big)\n",
-                 kind.c_str());
+    std::fprintf(
+        stderr,
+        "quillmo_bench_tree: unknown tree \"%s\" (wide, deep, flat, big, huge or million)\n",
+        kind.c_str());
     return 2;
   }
   if (::mkdir(top.c_str(), 0755) != 0) Fail("mkdir", top);
   int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) Fail("open", top);
-  Random random(kind == "wide" ? 1 : kind == "deep" ? 2 : kind == "big" ? 4 : 3);
+  Random random(kind == "wide" ? 1 : kind == "deep" ? 2 : kind == "flat" ? 3 : 4);
   Counts counts;
   counts.folders = 1;
   if (kind == "flat") {

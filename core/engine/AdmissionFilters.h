@@ -43,4 +43,8 @@ struct AdmissionFilters {
   Bound max;
 };
 
+// The attribute bits the attribute filters test (platform::kAttrReadOnly...), read as far as
+// each setting could be: what the add's sum reads of every folder, and what the walk asks for.
+int WantedAttributes(const AdmissionFilters& filters);
+
 }  // namespace engine

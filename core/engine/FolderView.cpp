@@ -100,7 +100,12 @@ void FolderView::StartAdd(const std::string& Path, const Settings& op,
   goOn_ = GoesOnPastUnreadable(op);
   skipped_.clear();
   skippedPaths_.clear();
-  platform::SizeCacheScope cache(fs_, SizeRulesOf(op));
+  // The sum reads the attribute bits the filters test while it has each folder open, so the
+  // walk need not look again (a map replaced while the walk yields may ask for more: those are
+  // read by path).
+  platform::SizeRules rules = SizeRulesOf(op);
+  rules.attributes = WantedAttributes(Filters(op));
+  platform::SizeCacheScope cache(fs_, rules);
   std::vector<HistoryEntry> listed;
   HistoryGathering gathering(listed_, AddFinished ? &listed : nullptr);
   bool found = false;
@@ -278,10 +283,17 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
   const std::string& path = folder.Path();
   // What is listed exists now: a folder removed since its size was summed (during an Adding
   // event, say) ends the add naming it, rather than being listed with its old size. The same
-  // look tells what the entry is, for everything later done to it.
+  // look tells what the entry is, for everything later done to it, and that it is still the
+  // folder whose size was summed: one moved away and another folder put at its path is no
+  // more listed with the sum's size than a vanished one. (A link to a folder put there is
+  // listed as that link, with the link's own identity, as it always was.)
   const platform::FolderIdentity identity = fs_.ListedIdentityOf(path);
-  if (!identity.known) {
-    platform::FsError gone(path, ENOENT, messages::kGoneBeforeListed);
+  const platform::FolderIdentity summed = fs_.SummedIdentityOf(folder);
+  const bool replaced = identity.known && !identity.link && summed.known && !identity.Same(summed);
+  if (!identity.known || replaced) {
+    // The summed folder is not at its path either way (ESTALE is no code on every system).
+    platform::FsError gone(
+        path, ENOENT, replaced ? messages::kReplacedBeforeListed : messages::kGoneBeforeListed);
     if (!goOn_) throw gone;
     // Going on, it is skipped, and the folders listed above it, whose sizes were summed with
     // it, lose its bytes as after a deletion: they show what is still there.

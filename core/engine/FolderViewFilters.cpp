@@ -158,6 +158,14 @@ bool FolderView::GoesOnPastUnreadable(const Settings& op) {
   return number && *number == 1;
 }
 
+int WantedAttributes(const AdmissionFilters& filters) {
+  int wanted = 0;
+  if (filters.readOnly.value) wanted |= platform::kAttrReadOnly;
+  if (filters.hidden.value) wanted |= platform::kAttrHidden;
+  if (filters.system.value) wanted |= platform::kAttrSystem;
+  return wanted;
+}
+
 const AdmissionFilters& FolderView::Filters(const Settings& op) const {
   const char separator = platform::DecimalSeparator();
   if (op.Revision() == filtersRevision_ && separator == filtersSeparator_) return filters_;
@@ -255,13 +263,7 @@ bool FolderView::HasFilteredAttribute(const platform::Folder& folder,
   // Read at most once, and only as far as the filters in force look at it.
   std::optional<int> attributes;
   auto has = [&](int bit) {
-    if (!attributes) {
-      int wanted = 0;
-      if (filters.readOnly.value) wanted |= platform::kAttrReadOnly;
-      if (filters.hidden.value) wanted |= platform::kAttrHidden;
-      if (filters.system.value) wanted |= platform::kAttrSystem;
-      attributes = folder.Attributes(wanted);
-    }
+    if (!attributes) attributes = folder.Attributes(WantedAttributes(filters));
     return (*attributes & bit) != 0;
   };
   if (filters.readOnly.Get() && has(platform::kAttrReadOnly)) return true;

@@ -59,6 +59,10 @@ inline constexpr const char* kAtLeastBelow =
     "読めないフォルダがあるため、実際のサイズはこれ以上の可能性があります"
     "（読み取れた分の合計です）。";
 inline constexpr const char* kAtLeastWhat = "読み取れなかったもの:";
+// A folder that is no longer the one whose size was summed (moved away and another put at its
+// path) when it is about to be listed.
+inline constexpr const char* kReplacedBeforeListed =
+    "フォルダのサイズを数えた後、一覧に加える前に、別のフォルダに置き換えられました。";
 
 // Writing the list out (一覧を保存, quillmo --list).
 inline std::string ListNotSaved(const std::string& file, const std::string& reason) {

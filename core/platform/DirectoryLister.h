@@ -46,6 +46,24 @@ struct SizeRules {
   // A regular file with more than one name counts once in each folder's size, however many
   // of its names lie in that folder's subtree; off, each name counts.
   bool linksOnce = true;
+  // The attribute bits (FileSystem.h: kAttrReadOnly, kAttrHidden, kAttrSystem) the add's
+  // filters test: each directory's are read while the sum has it open (DirectoryLister::
+  // FactsOf), so that the walk need not look at the disk again for them. 0: none read.
+  int attributes = 0;
+};
+
+// What a sum records of a directory it has open, beside its total: what it is (device and
+// inode, as a look at its path would have told when it was summed) and the attribute bits
+// SizeRules::attributes asked for. A system that cannot tell leaves them unknown, and the
+// questions go to the disk by path as they would without a sum.
+struct FolderFacts {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool identityKnown = false;
+  // Which bits of attributes were read (a subset of SizeRules::attributes); the other bits
+  // of attributes are 0.
+  std::uint8_t attributesRead = 0;
+  std::uint8_t attributes = 0;
 };
 
 // What StatFiles found of one name.
@@ -108,6 +126,16 @@ class DirectoryLister {
                          FileStat* stats) = 0;
   // A handle OpenChild gave.
   virtual void Close(DirectoryHandle directory) = 0;
+  // What folder, open as directory (its handle, or Top()), is, as rules ask; called once per
+  // directory by the thread that lists it, just before the listing. By default nothing is
+  // known.
+  virtual FolderFacts FactsOf(const SizedFolder& folder, DirectoryHandle directory,
+                              const SizeRules& rules) {
+    (void)folder;
+    (void)directory;
+    (void)rules;
+    return {};
+  }
 };
 
 }  // namespace platform

@@ -166,7 +166,9 @@ class FileSystem {
     return {FolderSizeOf(folder), {}};
   }
 
-  // GetAttributes of a folder handle, where only the bits of wanted need be right.
+  // GetAttributes of a folder handle, where only the bits of wanted need be right. A service
+  // whose sum read them (SizeRules::attributes) answers from the handle's node: what a read
+  // at the moment of the sum gave, as its sizes are.
   virtual int AttributeBitsOf(const Folder& folder, int wanted) const {
     (void)wanted;
     return GetAttributes(folder.Path());
@@ -180,6 +182,13 @@ class FileSystem {
   // when the path itself is a symbolic link to a folder. known = false when no folder is
   // there (as FolderPresent says false); throws FsError when the system cannot tell.
   virtual FolderIdentity ListedIdentityOf(const std::string& path) const = 0;
+  // What the folder was when the add's sum had it open (its node's identity), to compare with
+  // ListedIdentityOf at the moment it is listed; known = false for a handle without a node or
+  // a system whose sum records none.
+  virtual FolderIdentity SummedIdentityOf(const Folder& folder) const {
+    (void)folder;
+    return {};
+  }
 
   // The folder at path opened for its attributes, when it is still `listed`; throws FsError
   // (reasons::kNotTheListedFolder) when something else is at the path now, and refuses an

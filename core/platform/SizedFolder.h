@@ -49,6 +49,9 @@ struct SizedFolder {
   std::vector<SizedFolder*> children;
   // Bytes of the regular files below; with a failure, of those that could be read.
   std::uint64_t total = 0;
+  // Its device and inode while it was open for the sum, when identityKnown.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   // The folder whose error a fresh sum of this one would report (itself or one below), or
   // null when the sum succeeds.
   const SizedFolder* failure = nullptr;
@@ -60,6 +63,11 @@ struct SizedFolder {
   // Its subfolders are known exactly as a fresh listing would give them: its own entries were
   // all read and examined, and every subdirectory could be opened.
   bool listingComplete = false;
+  // What it was and the attribute bits asked for, read while it was open (FolderFacts; kept
+  // apart here so the small ones fill the node's padding).
+  std::uint8_t attributes = 0;
+  std::uint8_t attributesRead = 0;
+  bool identityKnown = false;
 
   // While summing.
   bool ownsHandle = true;  // false for the top, whose directory is the lister's

@@ -371,6 +371,7 @@ class SubtreeSizer::Pool {
       folder.handle = opened.handle;
     }
     folder.handleUsers.store(1, std::memory_order_relaxed);
+    Record(folder, job.lister->FactsOf(folder, folder.handle, job.rules));
 
     Worker& worker = workers_[static_cast<std::size_t>(index)];
     worker.found.clear();
@@ -383,6 +384,14 @@ class SubtreeSizer::Pool {
     ReleaseHandle(folder);
     Finish(&folder);
     return next;
+  }
+
+  static void Record(SizedFolder& folder, const FolderFacts& facts) {
+    folder.identityKnown = facts.identityKnown;
+    folder.device = facts.device;
+    folder.inode = facts.inode;
+    folder.attributesRead = facts.attributesRead;
+    folder.attributes = facts.attributes;
   }
 
   // The files of a batch, stat'ed by the lister: their sizes, or the folders they are.

@@ -235,6 +235,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"R", "R/.d", "R/.d/dc", "R/h", "R/h/hc", "R/ro", "R/ro/roc", "R/s/sc"}},
         FilterCase{"SystemGrayed", AttributeTree, CONFIG(Set(op, Keys::kFlrSystem, 2)),
                    kAllAttributes},
+        // All three at once: each folder's bits are read together, once.
+        FilterCase {
+          "HiddenReadOnlySystem", AttributeTree,
+              CONFIG(Set(op, Keys::kFlrHidden, 1); Set(op, Keys::kFlrReadOnly, 1);
+                     Set(op, Keys::kFlrSystem, 1)),
+          {
+            "R", "R/.d/dc", "R/h/hc", "R/ro/roc", "R/s/sc"
+          }
+        },
         // A number written as text in a hand-edited file counts as that number.
         FilterCase{"HiddenAsText",
                    AttributeTree,

@@ -63,18 +63,31 @@ int ReadAttributeWord(const FolderRef& folder, std::string_view name, mode_t mod
   DosAttrib stored = ReadDosAttrib(folder);
   // The read-only bit comes from the permission bits alone, also where a record stores one.
   unsigned word = stored.value & ~static_cast<unsigned>(kAttrReadOnly);
-  if ((mode & kAllWrite) == 0) word |= kAttrReadOnly;
+  word |= static_cast<unsigned>(ReadOnlyBitOf(mode));
   if (IsDotName(name)) word |= kAttrHidden;
   return static_cast<int>(word);
 }
 
-std::optional<int> ReadStoredAttributeWord(const std::string& path, std::string_view name) {
-  std::optional<DosAttrib> stored = ReadDosAttribOfDirectory(path);
+namespace {
+
+std::optional<int> StoredWord(const std::optional<DosAttrib>& stored, std::string_view name) {
   if (!stored) return std::nullopt;
   unsigned word = stored->value & ~static_cast<unsigned>(kAttrReadOnly);
   if (IsDotName(name)) word |= kAttrHidden;
   return static_cast<int>(word);
 }
+
+}  // namespace
+
+std::optional<int> ReadStoredAttributeWord(const std::string& path, std::string_view name) {
+  return StoredWord(ReadDosAttribOfDirectory(path), name);
+}
+
+std::optional<int> ReadStoredAttributeWordAt(int fd, std::string_view name) {
+  return StoredWord(ReadDosAttribOfDescriptor(fd), name);
+}
+
+int ReadOnlyBitOf(mode_t mode) { return (mode & kAllWrite) == 0 ? kAttrReadOnly : 0; }
 
 void WriteAttributeWord(const FolderRef& folder, std::string_view name, int mask) {
   struct stat st = StatFolder(folder);

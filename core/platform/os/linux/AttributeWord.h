@@ -34,6 +34,12 @@ int ReadAttributeWord(const FolderRef& folder, std::string_view name, mode_t mod
 // reads the whole word, which then fails with the reason.
 std::optional<int> ReadStoredAttributeWord(const std::string& path, std::string_view name);
 
+// As ReadStoredAttributeWord, of the open directory fd named name (the sum's descriptor).
+std::optional<int> ReadStoredAttributeWordAt(int fd, std::string_view name);
+
+// The read-only bit of a directory of this mode, as the attribute word spells it.
+int ReadOnlyBitOf(mode_t mode);
+
 // Makes the read-only, hidden and system bits of the folder those of mask; writes nothing
 // that already matches. Throws FsError, before changing anything, when a change cannot be
 // made: the hidden bit of a dot-name, a user.DOSATTRIB in a form not ours, a file system

@@ -87,6 +87,14 @@ std::optional<DosAttrib> ReadDosAttribOfDirectory(const std::string& path) {
   return attrib;
 }
 
+std::optional<DosAttrib> ReadDosAttribOfDescriptor(int fd) {
+  char buffer[512];
+  ssize_t n = ::fgetxattr(fd, kName, buffer, sizeof buffer);
+  DosAttrib attrib;
+  if (!FromRead(n, n < 0 ? errno : 0, buffer, attrib)) return std::nullopt;
+  return attrib;
+}
+
 void WriteDosAttrib(const FolderRef& folder, unsigned value) {
   int rc;
   if (value == 0) {

@@ -45,6 +45,11 @@ DosAttrib ReadDosAttrib(const FolderRef& folder);
 // examines the folder the full way, which tells why.
 std::optional<DosAttrib> ReadDosAttribOfDirectory(const std::string& path);
 
+// The record of the open directory fd, as ReadDosAttribOfDirectory reads it by path; nothing
+// when the read fails for another reason than the record's absence or the file system's lack
+// of extended attributes.
+std::optional<DosAttrib> ReadDosAttribOfDescriptor(int fd);
+
 // Writes value in the text form, or removes the attribute when value is 0. Throws FsError
 // with the reason (a Japanese sentence for a file system without extended attributes).
 void WriteDosAttrib(const FolderRef& folder, unsigned value);

@@ -13,14 +13,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/FsError.h"
 #include "platform/SizedFolder.h"
 #include "platform/SubtreeSizer.h"
+#include "platform/os/linux/AttributeWord.h"
 #include "platform/os/linux/DirectoryReader.h"
 #include "platform/os/linux/FileIdentity.h"
 #include "platform/os/linux/MountTable.h"
@@ -216,5 +219,31 @@ void LinuxDirectoryLister::StatFiles(DirectoryHandle directory, const char* name
 }
 
 void LinuxDirectoryLister::Close(DirectoryHandle directory) { ::close(Fd(directory)); }
+
+FolderFacts LinuxDirectoryLister::FactsOf(const SizedFolder& folder, DirectoryHandle directory,
+                                          const SizeRules& rules) {
+  FolderFacts facts;
+  const int fd = Fd(directory);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) {
+    facts.device = static_cast<std::uint64_t>(st.st_dev);
+    facts.inode = static_cast<std::uint64_t>(st.st_ino);
+    facts.identityKnown = true;
+    if ((rules.attributes & kAttrReadOnly) != 0) {
+      facts.attributes |= static_cast<std::uint8_t>(ReadOnlyBitOf(st.st_mode));
+      facts.attributesRead |= kAttrReadOnly;
+    }
+  }
+  constexpr int kStored = kAttrHidden | kAttrSystem;
+  if ((rules.attributes & kStored) != 0) {
+    // What this read cannot tell stays unread: the walk then reads it by path, which fails
+    // with the reason as it would have without the sum.
+    if (std::optional<int> word = ReadStoredAttributeWordAt(fd, folder.name)) {
+      facts.attributes |= static_cast<std::uint8_t>(*word & rules.attributes & kStored);
+      facts.attributesRead |= static_cast<std::uint8_t>(rules.attributes & kStored);
+    }
+  }
+  return facts;
+}
 
 }  // namespace platform::posix

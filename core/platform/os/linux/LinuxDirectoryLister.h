@@ -37,6 +37,10 @@ class LinuxDirectoryLister final : public DirectoryLister {
   void StatFiles(DirectoryHandle directory, const char* names, std::size_t count,
                  FileStat* stats) override;
   void Close(DirectoryHandle directory) override;
+  // One fstat of the open descriptor for the identity (and the read-only bit); the hidden and
+  // system bits, when asked for, from one fgetxattr of user.DOSATTRIB on it.
+  FolderFacts FactsOf(const SizedFolder& folder, DirectoryHandle directory,
+                      const SizeRules& rules) override;
 
  private:
   class MountPointsBelow;

@@ -157,6 +157,10 @@ int PosixFileSystem::AttributeBitsOf(const Folder& folder, int wanted) const {
   // The read-only bit lives in the mode, which only a stat gives. Anything the one look
   // cannot tell (nothing there, no folder, refused) is read the full way, which fails as it
   // always did.
+  if (const SizedFolder* node = sizeCache_.NodeOf(folder);
+      node != nullptr && node->attributesRead != 0 && (wanted & ~node->attributesRead) == 0) {
+    return node->attributes;
+  }
   const std::string& path = folder.Path();
   if ((wanted & kAttrReadOnly) == 0 && IsPlainAbsolutePath(path) && IsTidyPath(path)) {
     if (std::optional<int> word = ReadStoredAttributeWord(path, folder.Name())) return *word;
@@ -303,6 +307,16 @@ FolderIdentity PosixFileSystem::ListedIdentityOf(const std::string& path) const 
   int error = IsTidyPath(path) ? ListedIdentityAt(path, identity)
                                : ListedIdentityAt(TidyPath(path), identity);
   if (error != 0) throw SystemError(path, error);
+  return identity;
+}
+
+FolderIdentity PosixFileSystem::SummedIdentityOf(const Folder& folder) const {
+  const SizedFolder* node = sizeCache_.NodeOf(folder);
+  if (node == nullptr || !node->identityKnown) return {};
+  FolderIdentity identity;
+  identity.volume = node->device;
+  identity.fileLow = node->inode;
+  identity.known = true;
   return identity;
 }
 

@@ -56,12 +56,14 @@ class PosixFileSystem : public FileSystem {
   double FolderSizeOf(const Folder& folder) const override;
   ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
-  // Without the read-only bit, one look at the disk (the attribute record, read so that it
+  // From the handle's node where the add's sum read every bit wanted; else, without the
+  // read-only bit, one look at the disk (the attribute record, read so that it
   // reaches a folder only) in place of a stat and that read.
   int AttributeBitsOf(const Folder& folder, int wanted) const override;
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
   FolderIdentity ListedIdentityOf(const std::string& path) const override;
+  FolderIdentity SummedIdentityOf(const Folder& folder) const override;
   std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
                                            const FolderIdentity& listed) const override;
   // The presence is looked for from the parent the open then starts from: one lookup of the
