@@ -141,34 +141,44 @@ done
 
 tools=(du gdu quillmo-1 quillmo-all quillmo-2cores)
 
-echo
-echo "== Warming the caches"
-for t in $trees; do
-  d="$(tree_dir "$t")"
-  for tool in "${tools[@]}"; do run_tool "$tool" "$d" >/dev/null 2>&1; done
-done
-
-echo "== Timing: $rounds rounds, $cores processors"
-for ((round = 0; round < rounds; round++)); do
-  for t in $trees; do
+# warm_and_time PREFIX TREES TOOL...: warms the caches with each tool on each tree, then times
+# every tool once on each tree per round, in an order that turns from round to round, into
+# $results/PREFIX<tree>.times ("round tool microseconds" lines).
+warm_and_time() {
+  local prefix="$1" trees_="$2"
+  shift 2
+  local run_tools=("$@") n=$# t d key round i tool us
+  for t in $trees_; do
     d="$(tree_dir "$t")"
-    key="${t//\//_}"
-    n=${#tools[@]}
-    for ((i = 0; i < n; i++)); do
-      tool="${tools[$(((i + round) % n))]}"
-      us="$(time_us "$tool" "$d")"
-      echo "$round $tool $us" >>"$results/$key.times"
-    done
+    for tool in "${run_tools[@]}"; do run_tool "$tool" "$d" >/dev/null 2>&1; done
   done
-  printf '.'
-done
+  for ((round = 0; round < rounds; round++)); do
+    for t in $trees_; do
+      d="$(tree_dir "$t")"
+      key="$prefix${t//\//_}"
+      for ((i = 0; i < n; i++)); do
+        tool="${run_tools[$(((i + round) % n))]}"
+        us="$(time_us "$tool" "$d")"
+        echo "$round $tool $us" >>"$results/$key.times"
+      done
+    done
+    printf '.'
+  done
+  echo
+}
+
+# ratio_to BASE TREEKEY TOOL: the median over the rounds of TOOL's time over BASE's in that round.
+ratio_to() {
+  awk -v base="$1" -v tool="$3" '$2 == base { b[$1] = $3 } $2 == tool { t[$1] = $3 }
+    END { for (r in t) if (b[r] > 0) printf "%.4f\n", t[r] / b[r] }' "$results/$2.times" | median
+}
+
 echo
+echo "== Warming the caches, then timing: $rounds rounds, $cores processors"
+warm_and_time "" "$trees" "${tools[@]}"
 
 # ratio TREEKEY TOOL: the median over the rounds of TOOL's time over du's in that round.
-ratio() {
-  awk -v tool="$2" '$2 == "du" { du[$1] = $3 } $2 == tool { t[$1] = $3 }
-    END { for (r in t) if (du[r] > 0) printf "%.4f\n", t[r] / du[r] }' "$results/$1.times" | median
-}
+ratio() { ratio_to du "$1" "$2"; }
 median_ms() {
   awk -v tool="$2" '$2 == tool { printf "%.1f\n", $3 / 1000 }' "$results/$1.times" | median
 }
@@ -228,28 +238,8 @@ if [ "$table" = 1 ]; then
   # Each round runs every tool once on each tree, in an order that turns from round to round;
   # a ratio is the median over the rounds of the tool's time over du -sb's in the same round.
   table_tools=(du-s gdu gdu-2cores quillmo-all quillmo-all-first quillmo-2cores quillmo-2cores-first)
-  for t in $table_trees; do
-    d="$(tree_dir "$t")"
-    for tool in "${table_tools[@]}"; do run_tool "$tool" "$d" >/dev/null 2>&1; done
-  done
-  for ((round = 0; round < rounds; round++)); do
-    for t in $table_trees; do
-      d="$(tree_dir "$t")"
-      key="table${t//\//_}"
-      n=${#table_tools[@]}
-      for ((i = 0; i < n; i++)); do
-        tool="${table_tools[$(((i + round) % n))]}"
-        us="$(time_us "$tool" "$d")"
-        echo "$round $tool $us" >>"$results/$key.times"
-      done
-    done
-    printf '.'
-  done
-  echo
-  table_ratio() {
-    awk -v tool="$2" '$2 == "du-s" { du[$1] = $3 } $2 == tool { t[$1] = $3 }
-      END { for (r in t) if (du[r] > 0) printf "%.4f\n", t[r] / du[r] }' "$results/$1.times" | median
-  }
+  warm_and_time table "$table_trees" "${table_tools[@]}"
+  table_ratio() { ratio_to du-s "$1" "$2"; }
   table_ms() { awk -v tool="$2" '$2 == tool { printf "%.1f\n", $3 / 1000 }' "$results/$1.times" | median; }
   printf '%-28s %10s %7s %9s %12s %12s %12s %12s %12s\n' "tree" "du -sb ms" "gdu" "gdu 0,1" \
     "Q all ms" "Q all" "Q all 1st" "Q 0,1" "Q 0,1 1st"
