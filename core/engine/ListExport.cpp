@@ -112,7 +112,7 @@ std::string ListTextRow(const engine::ListItem& item, ListTextForm form) {
   std::string out;
   AppendRow(out, EscapedListField(item.text),
             size ? std::to_string(*size) : EscapedListField(item.subItem1),
-            EscapedListField(item.subItem2), form, platform::IsAtLeastSize(item.subItem1));
+            EscapedListField(ColumnText(item, 2)), form, platform::IsAtLeastSize(item.subItem1));
   return out;
 }
 

@@ -27,7 +27,7 @@ EngineFixture::EngineFixture() {
     added.push_back(path);
     const engine::ListItem* item = list.Find(path);
     completeOnAdding.push_back(item != nullptr && !item->subItem1.empty() &&
-                               item->subItem2 == path);
+                               engine::ColumnText(*item, 2) == path);
     if (onAdding) onAdding(path);
   };
   view.ApplyListView = [this] { ++applied; };

@@ -35,7 +35,7 @@ TEST_F(FolderViewAdd, WalksDepthFirstListingEachFolderBeforeItsSubfolders) {
   const engine::ListItem& a = list.Item(1);
   EXPECT_EQ(a.text, "A");
   EXPECT_EQ(a.subItem1, platform::FormatSize(1234582));
-  EXPECT_EQ(a.subItem2, tree.Path("A"));  // the full path again, not the parent
+  EXPECT_EQ(engine::ColumnText(a, 2), tree.Path("A"));  // the full path again, not the parent
   EXPECT_EQ(list.Item(3).text, "D");
   EXPECT_EQ(list.Item(3).subItem1, platform::FormatSize(1234567));
   EXPECT_EQ(applied, 0);  // adding never raises ApplyListView

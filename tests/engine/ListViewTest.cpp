@@ -99,9 +99,26 @@ TEST(ListViewTest, SubItemsAreReadAndWritten) {
   const ListItem& item = store.Item("k");
   EXPECT_EQ(item.text, "renamed");
   EXPECT_EQ(item.subItem1, "1,234");
-  EXPECT_EQ(item.subItem2, "/x/k");
+  EXPECT_EQ(engine::ColumnText(item, 2), "/x/k");
   EXPECT_THROW(store.SetSubItem(1, 4, "x"), std::out_of_range);
   EXPECT_THROW(store.SetSubItem(2, 1, "x"), std::out_of_range);
+}
+
+// An entry whose path column is its key (every entry an add makes) keeps the text once; the
+// column still reads, sorts and is rewritten as any other.
+TEST(ListViewTest, APathColumnThatIsTheKeyReadsSortsAndIsRewritten) {
+  ListView store;
+  store.Add("/b", "b", "2", "/b");
+  store.Add("/a", "a", "1", "/a");
+  store.Add("/c", "c", "3", "/elsewhere");
+  EXPECT_EQ(engine::ColumnText(store.Item("/a"), 2), "/a");
+  EXPECT_EQ(engine::ColumnText(store.Item("/c"), 2), "/elsewhere");
+  store.SetSortKey(2);
+  store.SetSorted(true);
+  EXPECT_EQ(Keys(store), (std::vector<std::string>{"/a", "/b", "/c"}));
+  store.SetSubItem(1, 2, "/z");
+  EXPECT_EQ(engine::ColumnText(store.Item(1), 2), "/z");
+  EXPECT_EQ(store.Item(1).key, "/a");  // the key stays what it was
 }
 
 TEST(ListViewTest, RemoveByPositionMovesLaterItemsUp) {

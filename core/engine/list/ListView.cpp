@@ -15,7 +15,7 @@ const std::string& ColumnText(const ListItem& item, int column) {
     case 1:
       return item.subItem1;
     case 2:
-      return item.subItem2;
+      return item.subItem2IsKey ? item.key : item.subItem2;
     case 3:
       return item.subItem3;
     default:
@@ -88,7 +88,11 @@ int ListView::Add(const std::string& key, std::string text, std::string subItem1
     static const std::string kNoText;
     position = sorted_ ? SortedInsertPosition(sortKey_ == 0 ? item->text : kNoText) : Count() + 1;
     item->subItem1 = std::move(subItem1);
-    item->subItem2 = std::move(subItem2);
+    if (subItem2 == item->key) {
+      item->subItem2IsKey = true;
+    } else {
+      item->subItem2 = std::move(subItem2);
+    }
     item->identity = identity;
     item->sizeNote = std::move(sizeNote);
 
@@ -119,6 +123,7 @@ void ListView::SetSubItem(int position, int index, const std::string& text) {
   if (index < 1 || index > 3)
     throw std::out_of_range("sub-item index " + std::to_string(index) + " is not 1, 2 or 3");
   ListItem& item = At(position);
+  if (index == 2) item.subItem2IsKey = false;
   (index == 1 ? item.subItem1 : index == 2 ? item.subItem2 : item.subItem3) = text;
   Tell([&](ListViewObserver& o) { o.ItemChanged(position); });
 }

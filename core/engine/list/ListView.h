@@ -25,10 +25,13 @@ struct ListItem {
   std::string key;
   std::string text;      // column 1
   std::string subItem1;  // column 2
-  std::string subItem2;  // column 3
+  // column 3; read it through ColumnText: where it is the key itself (a folder's path, as
+  // every entry of an add has it), the text is not kept twice and this stays empty.
+  std::string subItem2;
   // column 4: the change since the add compared with, filled after the add (HistoryChange.h)
   std::string subItem3;
   bool selected = false;
+  bool subItem2IsKey = false;         // column 3 is the key
   platform::FolderIdentity identity;  // what the folder was when listed; unknown for a bare Add
   // Why the size (subItem1, then marked platform::kAtLeastMark) is only a lower bound, for the
   // size cell's tool tip; empty when the size is whole.

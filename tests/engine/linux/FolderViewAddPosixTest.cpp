@@ -51,7 +51,7 @@ TEST_F(FolderViewDrive, AddOneListsTheDriveByItsOwnPathWithItsUsedSpace) {
   const engine::ListItem& item = list.Item(1);
   EXPECT_EQ(item.text, "(" + drive + ")");
   EXPECT_EQ(item.subItem1, platform::FormatSize(UsedSpace()));
-  EXPECT_EQ(item.subItem2, drive);
+  EXPECT_EQ(engine::ColumnText(item, 2), drive);
   EXPECT_EQ(added, Paths{drive});
 }
 
@@ -129,7 +129,7 @@ TEST_F(FolderViewAddOnLinux, SystemRootIsADrive) {
   const engine::ListItem& item = list.Item(1);
   EXPECT_TRUE(item.text.ends_with("(/)")) << item.text;
   EXPECT_FALSE(item.subItem1.empty());
-  EXPECT_EQ(item.subItem2, "/");
+  EXPECT_EQ(engine::ColumnText(item, 2), "/");
 }
 
 TEST_F(FolderViewAddOnLinux, UnreadableFolderEndsTheAddNamingItAndKeepsEarlierEntries) {

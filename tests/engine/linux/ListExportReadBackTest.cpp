@@ -90,7 +90,7 @@ TEST_F(ListExportReadBack, EveryNameComesBackAsItsBytesFromCsvAndFromTabs) {
   for (const auto& item : list) {
     expected.push_back(Hex(item->text) + " " +
                        Hex(std::to_string(*platform::SizeTextValue(item->subItem1))) + " " +
-                       Hex(item->subItem2));
+                       Hex(engine::ColumnText(*item, 2)));
   }
   for (const auto& [file, separator] : {std::pair<std::string, std::string>{"list.csv", ","},
                                         {"list.tsv", "\t"},
