@@ -23,6 +23,14 @@
 #             message box titled Quillmo that the tool cannot be used
 #   options   OK in the options dialog writes quillmo.ini beside Quillmo.exe with the same
 #             bytes as the Linux program writes for the same keys
+#   delete    編集 → フォルダを削除 on a listed subfolder, answered はい, removes it from the disk
+#             and the list and leaves its sibling as it was
+#   trash     編集 → ごみ箱へ移動 on another, answered はい, moves it into the trash of the Unix
+#             desktop (Wine's Recycle Bin: XDG_DATA_HOME/Trash, here in a home of the test's
+#             own), with the record of its place, and out of the list
+#   attribute ツール → フォルダ属性の変更 with 隠しフォルダ ticked and OK sets the folder's hidden
+#             bit and no other, as attrib shows it
+#   picker    ファイル → フォルダ追加 with a path typed into Qt's folder dialog lists that folder
 #   end       ファイル → 終了 ends the program with status 0
 # PICTURE, when given, is where a picture of the main window under Wine is saved.
 set -uo pipefail
@@ -125,8 +133,12 @@ mapped_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 keys() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.3; }
 
-(cd "$app" && exec "$(wine_loader)" "$app/Quillmo.exe" "$win_top") </dev/null \
-  >"$work/program.log" 2>&1 &
+# A home of its own: the trash the shell moves folders to is the Unix desktop's, under
+# XDG_DATA_HOME (on the file system of the tree, so the move is a rename).
+home="$work/home"
+mkdir -p "$home/.local/share"
+(cd "$app" && HOME="$home" XDG_DATA_HOME="$home/.local/share" \
+  exec "$(wine_loader)" "$app/Quillmo.exe" "$win_top") </dev/null >"$work/program.log" 2>&1 &
 program_pid=$!
 main="$(wait_window '^Quillmo$' 90)"
 if [ -z "$main" ]; then
@@ -325,6 +337,152 @@ else
   fi
   kill "$linux_pid" 2>/dev/null
   wait "$linux_pid" 2>/dev/null
+fi
+
+# The list as the window has it now, saved through ファイル → 一覧を保存 into C:\TREE\NAME:
+# its rows without the header, in the list's order.
+save_list() {  # NAME
+  activate "$main"
+  keys alt+f
+  keys s
+  local dialog
+  dialog="$(wait_window '^一覧を保存$' 20)" || return 1
+  activate "$dialog"
+  xdotool type --delay 20 "C:\\$tree_name\\$1"
+  keys Return
+  wait_file "$tree/$1" || return 1
+  sleep 0.2
+  tail -n +2 "$tree/$1" | tr -d '\r'
+}
+# Selects the entry of the Windows path given, alone: a click on the first row, then Down to
+# the entry's row in ROWS (the saved list's).
+select_entry() {  # PATH ROWS
+  local row
+  row="$(cut -d, -f3- <<<"$2" | grep -nxF "$1" | cut -d: -f1)"
+  [ -n "$row" ] || return 1
+  activate "$main"
+  xdotool mousemove --window "$main" 40 160 click 1
+  sleep 0.3
+  local i
+  for ((i = 1; i < row; i++)); do keys Down; done
+}
+listed() { cut -d, -f3- <<<"$1" | grep -qxF "$2"; }
+
+# 編集 → フォルダを削除 on sub1, answered はい (Alt+Y; the focus starts on いいえ).
+rows="$(save_list list-1.csv)"
+if ! select_entry "$win_top\\sub1" "$rows"; then
+  fail delete "sub1 is not in the list saved before the deletion:"$'\n'"$rows"
+else
+  keys alt+e
+  keys d
+  if ! question="$(wait_window '^選択フォルダの削除$' 20)"; then
+    fail delete "no confirmation titled 選択フォルダの削除"
+  else
+    activate "$question"
+    keys alt+y
+    wait_gone '^選択フォルダの削除$' 10
+    for _ in $(seq 50); do [ -e "$tree/$top/sub1" ] || break; sleep 0.1; done
+    rows="$(save_list list-2.csv)"
+    if [ -e "$tree/$top/sub1" ]; then
+      fail delete "sub1 is still on disk after はい"
+    elif [ "$(stat -c %s "$tree/$top/sub2/deep/c.bin" 2>/dev/null)" != 2345 ] ||
+      [ "$(stat -c %s "$tree/$top/sub2/b.bin" 2>/dev/null)" != 200 ]; then
+      fail delete "the sibling sub2 was touched by the deletion of sub1"
+    elif listed "$rows" "$win_top\\sub1" || ! listed "$rows" "$win_top\\sub2"; then
+      fail delete "the list after the deletion is not the list less sub1:"$'\n'"$rows"
+    else
+      pass delete "フォルダを削除 and はい remove sub1 from the disk and the list, sub2 untouched"
+    fi
+  fi
+fi
+
+# 編集 → ごみ箱へ移動 on sub2\deep, answered はい: Wine's shell moves it into the trash of
+# the Unix desktop, with the trash's record of where it was.
+trash="$home/.local/share/Trash"
+if ! select_entry "$win_top\\sub2\\deep" "$rows"; then
+  fail trash "sub2\\deep is not in the list saved before the move:"$'\n'"$rows"
+else
+  keys alt+e
+  keys g
+  if ! question="$(wait_window '^選択フォルダをごみ箱へ移動$' 20)"; then
+    fail trash "no confirmation titled 選択フォルダをごみ箱へ移動"
+  else
+    activate "$question"
+    keys alt+y
+    wait_gone '^選択フォルダをごみ箱へ移動$' 10
+    for _ in $(seq 50); do [ -e "$tree/$top/sub2/deep" ] || break; sleep 0.1; done
+    rows="$(save_list list-3.csv)"
+    # The record's Path is percent-encoded, and Wine gives it through the prefix's link to the
+    # drive (dosdevices/c:).
+    info=""
+    for record in "$trash"/info/*.trashinfo; do
+      recorded="$(sed -n 's/^Path=//p' "$record" 2>/dev/null)"
+      [ "$(realpath -m "$(printf '%b' "${recorded//%/\\x}")")" = "$(realpath -m "$tree/$top/sub2/deep")" ] &&
+        info="$record"
+    done
+    trashed="$trash/files/$(basename "${info:-none}" .trashinfo)"
+    if [ -e "$tree/$top/sub2/deep" ]; then
+      fail trash "sub2\\deep is still in its place after はい"
+    elif [ -z "$info" ] || [ "$(stat -c %s "$trashed/c.bin" 2>/dev/null)" != 2345 ]; then
+      fail trash "sub2\\deep left its place but is not in the trash $trash:"$'\n'"$(find "$home" 2>&1; cat "$trash"/info/* 2>&1)"
+    elif listed "$rows" "$win_top\\sub2\\deep" || ! listed "$rows" "$win_top\\sub2"; then
+      fail trash "the list after the move is not the list less sub2\\deep:"$'\n'"$rows"
+    else
+      pass trash "ごみ箱へ移動 and はい move sub2\\deep into the desktop's trash (${trashed#"$home/"}), with its file, and out of the list"
+    fi
+  fi
+fi
+
+# ツール → フォルダ属性の変更 on sub2: 隠しフォルダ ticked (Tab from 付け加える past the two
+# boxes below it) and OK, the default button. attrib shows sub2's attributes before and after.
+attributes() { wine_run cmd /c attrib "$win_top\\sub2" </dev/null 2>/dev/null | tr -d '\r' | head -n1; }
+attributes_before="$(attributes)"
+if ! select_entry "$win_top\\sub2" "$rows"; then
+  fail attribute "sub2 is not in the list saved before the change:"$'\n'"$rows"
+else
+  keys alt+t
+  keys z
+  if ! dialog="$(wait_window '^フォルダ属性の変更$' 20)"; then
+    fail attribute "no dialog titled フォルダ属性の変更"
+  else
+    activate "$dialog"
+    keys Tab Tab Tab
+    keys space
+    keys Return
+    wait_gone '^フォルダ属性の変更$' 10
+    attributes_after="$(attributes)"
+    # The letters before the path (attrib writes the path in code page 932).
+    letters() { LC_ALL=C sed 's/ *[A-Za-z]:\\.*//' <<<"$1" | tr -d ' '; }
+    if [ "$(letters "$attributes_after")" = "$(letters "$attributes_before")H" ] ||
+      [ "$(letters "$attributes_after")" = "H$(letters "$attributes_before")" ]; then
+      pass attribute "隠しフォルダ and OK set the hidden bit of sub2 alone (attrib: '$(letters "$attributes_before")' then '$(letters "$attributes_after")')"
+    else
+      fail attribute "attrib shows sub2 as '$(letters "$attributes_before")' before and '$(letters "$attributes_after")' after"
+    fi
+  fi
+fi
+
+# ファイル → フォルダ追加: Qt's folder dialog, a path typed into its name field and Return.
+mkdir -p "$tree/picked/inner"
+head -c 300 /dev/zero >"$tree/picked/inner/p.bin"
+activate "$main"
+keys alt+f
+keys a
+if ! dialog="$(wait_window '^フォルダを選択してください。$' 20)"; then
+  fail picker "no folder dialog titled フォルダを選択してください。"
+else
+  activate "$dialog"
+  xdotool type --delay 20 "C:\\$tree_name\\picked"
+  keys Return
+  wait_gone '^フォルダを選択してください。$' 10
+  sleep 0.5
+  rows="$(save_list list-4.csv)"
+  if grep -qxF "picked,300,C:\\$tree_name\\picked" <<<"$rows" &&
+    grep -qxF "inner,300,C:\\$tree_name\\picked\\inner" <<<"$rows" && listed "$rows" "$win_top"; then
+    pass picker "a path typed into フォルダ追加's dialog lists C:\\$tree_name\\picked with its subfolder, beside $top"
+  else
+    fail picker "the list after フォルダ追加 of C:\\$tree_name\\picked:"$'\n'"$rows"
+  fi
 fi
 
 activate "$main"
