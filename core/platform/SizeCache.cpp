@@ -12,11 +12,11 @@ namespace platform {
 namespace {
 
 const SizedFolder* ChildNamed(const SizedFolder& folder, std::string_view name) {
-  const auto& children = folder.children;  // sorted by name once summed
+  const auto children = folder.Children();  // sorted by name once summed
   auto it = std::lower_bound(
       children.begin(), children.end(), name,
-      [](const SizedFolder* child, std::string_view n) { return child->name < n; });
-  return it != children.end() && (*it)->name == name ? *it : nullptr;
+      [](const SizedFolder* child, std::string_view n) { return child->Name() < n; });
+  return it != children.end() && (*it)->Name() == name ? *it : nullptr;
 }
 
 // The length of the longest common prefix, eight bytes at a time.
@@ -47,7 +47,7 @@ SizeCache::SizeCache(SizePaths paths) : paths_(paths) {}
 FsError SizeCache::FailureOf(const SizedFolder& folder, const std::string& tidyPath) const {
   const SizedFolder* failed = folder.failure;
   std::vector<std::string_view> names;
-  for (const SizedFolder* f = failed; f != &folder; f = f->parent) names.push_back(f->name);
+  for (const SizedFolder* f = failed; f != &folder; f = f->parent) names.push_back(f->Name());
   std::string path = tidyPath;
   for (auto it = names.rbegin(); it != names.rend(); ++it) path = SubPath(path, *it);
   return paths_.failure(path, failed->error);
@@ -182,8 +182,9 @@ ReadableSize SizeCache::ReadableOf(const SizedFolder& folder, const std::string&
     if (node->failure == nullptr) continue;
     // A summed folder's error is that of its own entries (SizedFolder::error).
     if (node->error != 0) readable.missed.push_back(paths_.failure(nodePath, node->error));
-    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
-      stack.emplace_back(*it, SubPath(nodePath, (*it)->name));
+    const auto children = node->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      stack.emplace_back(*it, SubPath(nodePath, (*it)->Name()));
     }
   }
   return readable;
@@ -200,9 +201,9 @@ std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::str
     return std::nullopt;
   }
   std::vector<std::string> paths;
-  paths.reserve(folder->children.size());
-  // A complete listing has only summed subfolders (SizedFolder::children).
-  for (const SizedFolder* child : folder->children) paths.push_back(SubPath(tidy, child->name));
+  paths.reserve(folder->childCount);
+  // A complete listing has only summed subfolders (SizedFolder::Children).
+  for (const SizedFolder* child : folder->Children()) paths.push_back(SubPath(tidy, child->Name()));
   if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
   return paths;
 }
@@ -252,10 +253,10 @@ std::optional<std::vector<Folder>> SizeCache::SubFoldersLocked(const FileSystem&
                                                                const std::string& path) {
   if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return std::nullopt;
   std::vector<Folder> folders;
-  folders.reserve(node.children.size());
-  // A complete listing has only summed subfolders (SizedFolder::children).
-  for (const SizedFolder* child : node.children) {
-    folders.emplace_back(fs, SubPath(path, child->name), std::string(child->name),
+  folders.reserve(node.childCount);
+  // A complete listing has only summed subfolders (SizedFolder::Children).
+  for (const SizedFolder* child : node.Children()) {
+    folders.emplace_back(fs, SubPath(path, child->Name()), std::string(child->Name()),
                          FolderNode{child, scope_});
   }
   if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
