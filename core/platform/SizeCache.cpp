@@ -109,7 +109,7 @@ void SizeCache::Forget() {
   NewScope();
 }
 
-void SizeCache::NewScope() { ++scope_; }
+void SizeCache::NewScope() { scope_.fetch_add(1, std::memory_order_acq_rel); }
 
 const SizedFolder& SizeCache::Summed(const std::string& tidy,
                                      const std::function<std::unique_ptr<DirectoryLister>()>& open,
@@ -208,24 +208,24 @@ std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::str
   return paths;
 }
 
+// The questions of a handle's node take no lock: they read only the node's tree, which is not
+// written once summed and is freed only after the scope has changed (End, Forget), and the
+// system's spellings (paths_), which never change. A handle made in the present scope (only
+// ever within an operation) finds its tree kept.
 const SizedFolder* SizeCache::NodeOf(const Folder& folder) const {
   const FolderNode& node = folder.Node();
-  if (node.node == nullptr) return nullptr;
-  std::lock_guard lock(mutex_);
-  if (depth_ == 0 || node.scope != scope_) return nullptr;
+  if (node.node == nullptr || node.scope != scope_.load(std::memory_order_acquire)) return nullptr;
   const auto* known = static_cast<const SizedFolder*>(node.node);
   return Answerable(*known) ? known : nullptr;
 }
 
 double SizeCache::SizeOf(const SizedFolder& node, const std::string& path) {
-  std::lock_guard lock(mutex_);
   if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
   if (node.failure != nullptr) throw FailureOf(node, path);
   return static_cast<double>(node.total);
 }
 
 ReadableSize SizeCache::ReadableSizeOf(const SizedFolder& node, const std::string& path) {
-  std::lock_guard lock(mutex_);
   if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
   return ReadableOf(node, path);
 }
@@ -238,34 +238,44 @@ std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
   const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
   const SizedFolder* folder = Find(tidy);
   if (folder == nullptr) return std::nullopt;
-  return SubFoldersLocked(fs, *folder, tidy);
+  auto folders = HandlesOn(fs, *folder, tidy, scope_.load(std::memory_order_relaxed));
+  if (folders && progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
+  return folders;
 }
 
 std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
                                                            const SizedFolder& node,
                                                            const std::string& path) {
-  std::lock_guard lock(mutex_);
-  return SubFoldersLocked(fs, node, path);
+  // No lock for the handles (as NodeOf); the listing's progress, when someone is told of it,
+  // takes it.
+  auto folders = HandlesOn(fs, node, path, scope_.load(std::memory_order_acquire));
+  if (folders && hooked_.load(std::memory_order_acquire)) {
+    std::lock_guard lock(mutex_);
+    if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
+  }
+  return folders;
 }
 
-std::optional<std::vector<Folder>> SizeCache::SubFoldersLocked(const FileSystem& fs,
-                                                               const SizedFolder& node,
-                                                               const std::string& path) {
+std::optional<std::vector<Folder>> SizeCache::HandlesOn(const FileSystem& fs,
+                                                        const SizedFolder& node,
+                                                        const std::string& path,
+                                                        std::uint64_t scope) const {
   if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return std::nullopt;
   std::vector<Folder> folders;
   folders.reserve(node.childCount);
-  // A complete listing has only summed subfolders (SizedFolder::Children).
+  // A complete listing has only summed subfolders (SizedFolder::Children). A handle's name is
+  // the end of its own path, worked out when asked for: it holds nothing of the node's.
   for (const SizedFolder* child : node.Children()) {
-    folders.emplace_back(fs, SubPath(path, child->Name()), std::string(child->Name()),
-                         FolderNode{child, scope_});
+    const std::string_view name = child->Name();
+    folders.emplace_back(fs, SubPath(path, name), name.size(), FolderNode{child, scope});
   }
-  if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
   return folders;
 }
 
 void SizeCache::SetProgressHook(FsProgressHook hook) {
   std::lock_guard lock(mutex_);
   progress_ = std::move(hook);
+  hooked_.store(static_cast<bool>(progress_), std::memory_order_release);
 }
 
 std::size_t SizeCache::FolderCount() const {
