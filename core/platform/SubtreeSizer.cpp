@@ -254,11 +254,9 @@ class SubtreeSizer::Pool {
     job_ = nullptr;
     lock.unlock();
     // Every thread is idle now: what the folders kept while summing goes (after a failure,
-    // also what folders still point at: that tree is not kept).
-    for (Worker& worker : workers_) {
-      worker.spare.clear();
-      worker.owned.clear();
-    }
+    // also what folders still point at: that tree is not kept), and so do the workers'
+    // buffers, which would otherwise stay for the walk that reads the tree.
+    for (Worker& worker : workers_) worker = Worker{};
     if (job.failure) std::rethrow_exception(job.failure);
   }
 
