@@ -27,6 +27,8 @@ enum SlotState : int {
 constexpr std::size_t kRing = 1024;
 // Rounds a helper with nothing to do spins (yielding) before it sleeps.
 constexpr int kSpins = 200;
+// Reads of a slot a helper is answering before the walk yields its processor meanwhile.
+constexpr int kWaitSpins = 20000;
 
 }  // namespace
 
@@ -63,9 +65,14 @@ PresenceLookahead::Ticket PresenceLookahead::TicketFor(const std::vector<platfor
                                                        std::vector<Ticket>& tickets,
                                                        std::size_t k) {
   if (!ring_) return kNoTicket;
-  if (tickets.size() != folders.size()) tickets.assign(folders.size(), kNoTicket);
+  // A level's first folder is asked for too: a helper may be looking while the walk judges it.
+  std::size_t first = k + 1;
+  if (tickets.size() != folders.size()) {
+    tickets.assign(folders.size(), kNoTicket);
+    first = k;
+  }
   const std::size_t last = std::min(folders.size(), k + 1 + kAhead);
-  for (std::size_t j = k + 1; j < last; ++j) {
+  for (std::size_t j = first; j < last; ++j) {
     if (tickets[j] == kNoTicket) tickets[j] = Request(folders[j].Path());
   }
   return tickets[k];
@@ -96,10 +103,13 @@ PresenceLookahead::Ticket PresenceLookahead::Request(const std::string& path) {
 platform::FolderIdentity PresenceLookahead::Resolve(Ticket ticket, const std::string& path) {
   if (ticket == kNoTicket || ticket + kRing <= next_) return fs_.ListedIdentityOf(path);
   Slot& slot = ring_[ticket % kRing];
+  // A helper on it answers within a few microseconds: spun for, rather than given up to the
+  // scheduler, unless it takes far longer (a helper put off its processor).
+  int waited = 0;
   for (;;) {
     int state = slot.state.load(std::memory_order_acquire);
     if (state == kTaking) {
-      std::this_thread::yield();
+      if (++waited > kWaitSpins) std::this_thread::yield();
       continue;
     }
     if (state == kQueued) {

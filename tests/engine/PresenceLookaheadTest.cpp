@@ -49,14 +49,15 @@ class PresenceLookaheadTest : public ::testing::Test {
 TEST_F(PresenceLookaheadTest, ALookMadeAheadIsUsedOnlyUntilEventsOrTooManyFolders) {
   PresenceLookahead lookahead(*fs, 2);
   std::vector<Ticket> tickets;
-  // Folder 0's own look is the walk's; the next kAhead are asked for meanwhile.
-  EXPECT_EQ(lookahead.TicketFor(folders, tickets, 0), PresenceLookahead::kNoTicket);
+  // Folder 0 and the next kAhead are asked for.
+  EXPECT_NE(lookahead.TicketFor(folders, tickets, 0), PresenceLookahead::kNoTicket);
   ASSERT_EQ(tickets.size(), folders.size());
-  for (std::size_t j = 1; j <= PresenceLookahead::kAhead; ++j)
+  for (std::size_t j = 0; j <= PresenceLookahead::kAhead; ++j)
     EXPECT_NE(tickets[j], PresenceLookahead::kNoTicket) << j;
   EXPECT_EQ(tickets[9], PresenceLookahead::kNoTicket);
   WaitForAnswers(lookahead, tickets);
   EXPECT_TRUE(lookahead.Resolve(tickets[0], Path(0)).known);
+  EXPECT_EQ(lookahead.UsedAhead(), 1u);
 
   for (int i : {1, 2, 3}) std::filesystem::remove(Path(i));
   // Nothing happened since the looks began: they stand (as a look made at the moment of
@@ -65,7 +66,7 @@ TEST_F(PresenceLookaheadTest, ALookMadeAheadIsUsedOnlyUntilEventsOrTooManyFolder
   const platform::FolderIdentity fourth = lookahead.Resolve(tickets[4], Path(4));
   EXPECT_TRUE(fourth.known);
   EXPECT_TRUE(fourth.Same(fs->ListedIdentityOf(Path(4))));
-  EXPECT_EQ(lookahead.UsedAhead(), 2u);
+  EXPECT_EQ(lookahead.UsedAhead(), 3u);
 
   // Too many folders passed since: looked for again, and found gone.
   for (std::uint64_t i = 0; i <= PresenceLookahead::kFresh; ++i) lookahead.Passed();
@@ -78,7 +79,7 @@ TEST_F(PresenceLookaheadTest, ALookMadeAheadIsUsedOnlyUntilEventsOrTooManyFolder
   EXPECT_FALSE(lookahead.Resolve(tickets[3], Path(3)).known);
   const platform::FolderIdentity fifth = lookahead.Resolve(tickets[5], Path(5));
   EXPECT_TRUE(fifth.Same(fs->ListedIdentityOf(Path(5))));
-  EXPECT_EQ(lookahead.UsedAhead(), 2u);
+  EXPECT_EQ(lookahead.UsedAhead(), 3u);
 }
 
 TEST_F(PresenceLookaheadTest, WithoutHelpersEveryLookIsTheWalks) {
