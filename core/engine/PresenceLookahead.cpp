@@ -36,8 +36,10 @@ struct PresenceLookahead::Slot {
   std::atomic<int> state{kFree};
   std::string path;
   platform::FolderIdentity identity;
-  std::uint64_t epoch = 0;
+  std::uint64_t epoch = 0;  // when the helper's look began
   std::uint64_t passed = 0;
+  std::uint64_t askedEpoch = 0;  // when the walk asked (the walk's alone)
+  std::uint64_t askedPassed = 0;
 };
 
 PresenceLookahead::PresenceLookahead(const platform::FileSystem& fs, int helpers)
@@ -73,9 +75,18 @@ PresenceLookahead::Ticket PresenceLookahead::TicketFor(const std::vector<platfor
   }
   const std::size_t last = std::min(folders.size(), k + 1 + kAhead);
   for (std::size_t j = first; j < last; ++j) {
-    if (tickets[j] == kNoTicket) tickets[j] = Request(folders[j].Path());
+    if (tickets[j] == kNoTicket || Outdated(tickets[j])) tickets[j] = Request(folders[j].Path());
   }
   return tickets[k];
+}
+
+bool PresenceLookahead::Outdated(Ticket ticket) const {
+  // Asked for before events that may have run since, or so long ago that its look would be
+  // stale by the time the walk comes to it: asked for again.
+  if (ticket + kRing <= next_) return true;
+  const Slot& slot = ring_[ticket % kRing];
+  return slot.askedEpoch != epoch_.load(std::memory_order_relaxed) ||
+         passed_.load(std::memory_order_relaxed) - slot.askedPassed > kFresh / 2;
 }
 
 PresenceLookahead::Ticket PresenceLookahead::Request(const std::string& path) {
@@ -91,6 +102,8 @@ PresenceLookahead::Ticket PresenceLookahead::Request(const std::string& path) {
     if (slot.state.compare_exchange_weak(state, kWriting, std::memory_order_acquire)) break;
   }
   slot.path.assign(path);
+  slot.askedEpoch = epoch_.load(std::memory_order_relaxed);
+  slot.askedPassed = passed_.load(std::memory_order_relaxed);
   slot.state.store(kQueued, std::memory_order_release);
   published_.store(ticket + 1, std::memory_order_seq_cst);
   if (sleepers_.load(std::memory_order_seq_cst) > 0) {

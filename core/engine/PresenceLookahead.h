@@ -50,8 +50,8 @@ class PresenceLookahead {
   static int HelpersFor(int processors);
 
   // The ticket of folders[k], asking meanwhile for the folders after it in the level (up to
-  // kAhead ahead) that were not asked for yet, and for folders[k] itself on the level's first
-  // call. tickets is the level's record, kept by the
+  // kAhead ahead) that were not asked for yet or were asked for before the last events, and
+  // for folders[k] itself on the level's first call. tickets is the level's record, kept by the
   // walk beside its folders (sized on first use).
   Ticket TicketFor(const std::vector<platform::Folder>& folders, std::vector<Ticket>& tickets,
                    std::size_t k);
@@ -73,6 +73,7 @@ class PresenceLookahead {
  private:
   struct Slot;
   Ticket Request(const std::string& path);
+  bool Outdated(Ticket ticket) const;
   void Help();
   bool TakeOne();
 
