@@ -201,7 +201,7 @@ std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::str
     return std::nullopt;
   }
   std::vector<std::string> paths;
-  paths.reserve(folder->childCount);
+  paths.reserve(folder->Children().size());
   // A complete listing has only summed subfolders (SizedFolder::Children).
   for (const SizedFolder* child : folder->Children()) paths.push_back(SubPath(tidy, child->Name()));
   if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
@@ -262,7 +262,7 @@ std::optional<std::vector<Folder>> SizeCache::HandlesOn(const FileSystem& fs,
                                                         std::uint64_t scope) const {
   if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return std::nullopt;
   std::vector<Folder> folders;
-  folders.reserve(node.childCount);
+  folders.reserve(node.Children().size());
   // A complete listing has only summed subfolders (SizedFolder::Children). A handle's name is
   // the end of its own path, worked out when asked for: it holds nothing of the node's.
   for (const SizedFolder* child : node.Children()) {

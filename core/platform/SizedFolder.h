@@ -9,13 +9,14 @@
 // read the totals that are there.
 //
 // A tree keeps a node for every directory of the subtree for a whole add operation, so the
-// node holds only what is answered from it (64 bytes on a 64-bit system, its name stored
+// node holds only what is answered from it (56 bytes on a 64-bit system, its name stored
 // right after it in the tree's storage). What only the sum needs (the open directory, the
-// counts of work still running, the subfolders and files of several names met so far) is a
-// SizedFolder::Summing of the pool's, which the node points at from its creation until its
-// folder is summed, in the place its failure then takes; once the sum of the whole tree has
-// ended the node is read-only.
+// counts of work still running, the subfolders with their places in its listing, the files
+// of several names met so far) is a SizedFolder::Summing of the pool's, which the node points
+// at from its creation until its folder is summed, in the place its failure then takes; once
+// the sum of the whole tree has ended the node is read-only.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -47,18 +48,25 @@ struct SizedFolder {
     kNotAFolder,  // gone, replaced by a link or a file, or another mount: not below its parent
   };
   struct Summing;
+  // A summed folder's subfolders: their number, then as many pointers.
+  struct ChildList {
+    std::size_t count;
+  };
 
   // Its name in its parent (UTF-8, NUL-terminated right after the node); empty for the top.
   std::string_view Name() const { return {reinterpret_cast<const char*>(this + 1), nameLength}; }
   // Its subdirectories, in the byte order of their names (the order of SubFolderPaths): those
   // summed and those that could not be opened. Entries that turned out not to be folders
   // below it (gone, links, other mounts) are left out. Empty until it is summed.
-  std::span<const SizedFolder* const> Children() const { return {children, childCount}; }
+  std::span<const SizedFolder* const> Children() const {
+    if (children == nullptr) return {};
+    return {reinterpret_cast<const SizedFolder* const*>(children + 1), children->count};
+  }
   // While summing: the open directory of its parent (for the lister's OpenChild).
   DirectoryHandle ParentHandle() const;
 
   SizedFolder* parent = nullptr;
-  const SizedFolder* const* children = nullptr;  // childCount of them, in the tree's storage
+  const ChildList* children = nullptr;  // in the tree's storage; null for none
   // Bytes of the regular files below; with a failure, of those that could be read.
   std::uint64_t total = 0;
   // Its device and inode while it was open for the sum, when identityKnown.
@@ -75,8 +83,6 @@ struct SizedFolder {
   // The system's code (errno, Windows error) of opening it (kOpenFailed) or of reading its
   // own entries; the lister's system spells it as an FsError (SizePaths::failure).
   int error = 0;
-  std::uint32_t position = 0;  // its place in its parent's listing, in the order read
-  std::uint32_t childCount = 0;
   std::uint16_t nameLength = 0;
   State state = State::kPending;
   // What it was and the attribute bits asked for, read while it was open (FolderFacts).
@@ -91,7 +97,7 @@ struct SizedFolder {
   static constexpr std::uint64_t kNoFailure = ~std::uint64_t{0};
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(SizedFolder) == 64);
+static_assert(sizeof(void*) != 8 || sizeof(SizedFolder) == 56);
 
 // What the sum keeps of a folder from its creation (found in its parent's listing) until it
 // is summed; then the pool takes it back for the next folder.
@@ -105,7 +111,13 @@ struct SizedFolder::Summing {
   // (position << 32 | error) of the first of its own entries that could not be examined.
   std::atomic<std::uint64_t> firstOwnFailure{kNoFailure};
   std::atomic_flag lock = ATOMIC_FLAG_INIT;  // guards children, linked and linkedBelow
-  std::vector<SizedFolder*> children;        // as found, in any order
+  // Its subfolders as found, in any order, each with its place in the folder's listing (in
+  // the order read), which tells which failure a fresh sum meets first.
+  struct Child {
+    SizedFolder* folder;
+    std::uint32_t position;
+  };
+  std::vector<Child> children;
   // With SizeRules::linksOnce, the files with several names met: its own, one entry per name,
   // in any order; and the sets of its subfolders summed without a failure, each of its whole
   // subtree, each file once, sorted, handed up as the subfolder is summed. Empty in a tree

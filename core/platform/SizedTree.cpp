@@ -14,6 +14,7 @@ constexpr std::size_t kAlign = alignof(SizedFolder);
 // The blocks are freed without running a destructor of the nodes in them.
 static_assert(std::is_trivially_destructible_v<SizedFolder>);
 static_assert(alignof(const SizedFolder*) <= kAlign);
+static_assert(sizeof(SizedFolder::ChildList) % alignof(const SizedFolder*) == 0);
 
 std::size_t Aligned(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
 }  // namespace
@@ -43,9 +44,10 @@ SizedFolder& SizedTree::NewFolder(int worker, std::string_view name) {
   return *folder;
 }
 
-const SizedFolder** SizedTree::NewChildren(int worker, std::size_t count) {
-  std::byte* memory = Allocate(PartOf(worker), Aligned(count * sizeof(const SizedFolder*)));
-  return reinterpret_cast<const SizedFolder**>(memory);
+SizedFolder::ChildList* SizedTree::NewChildren(int worker, std::size_t count) {
+  std::byte* memory = Allocate(
+      PartOf(worker), Aligned(sizeof(SizedFolder::ChildList) + count * sizeof(const SizedFolder*)));
+  return new (memory) SizedFolder::ChildList{count};
 }
 
 std::size_t SizedTree::FolderCount() const {

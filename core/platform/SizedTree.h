@@ -27,8 +27,8 @@ class SizedTree {
   // For the worker with this index only. A new node named name (a copy, followed by a NUL: a
   // lister may hand it to the system as it is).
   SizedFolder& NewFolder(int worker, std::string_view name);
-  // Room for count subfolders of one node.
-  const SizedFolder** NewChildren(int worker, std::size_t count);
+  // Room for count subfolders of one node, the count set: the pointers follow it.
+  SizedFolder::ChildList* NewChildren(int worker, std::size_t count);
 
   std::size_t FolderCount() const;
 

@@ -115,17 +115,18 @@ std::uint64_t CountLinksOnce(SizedFolder::Summing& folder, std::uint64_t total) 
 // summing was.
 const SizedFolder* Complete(SizedFolder& folder, SizedFolder::Summing& summing, SizedTree& tree,
                             int worker) {
-  std::vector<SizedFolder*>& children = summing.children;
-  std::erase_if(children, [](const SizedFolder* child) {
-    return child->state == SizedFolder::State::kNotAFolder;
+  using Child = SizedFolder::Summing::Child;
+  std::vector<Child>& children = summing.children;
+  std::erase_if(children, [](const Child& child) {
+    return child.folder->state == SizedFolder::State::kNotAFolder;
   });
   std::sort(children.begin(), children.end(),
-            [](const SizedFolder* a, const SizedFolder* b) { return a->Name() < b->Name(); });
+            [](const Child& a, const Child& b) { return a.folder->Name() < b.folder->Name(); });
   std::uint64_t total = summing.fileBytes.load(std::memory_order_relaxed);
   const SizedFolder* failure = nullptr;
   std::uint32_t failurePosition = std::numeric_limits<std::uint32_t>::max();
   bool allOpened = true;
-  for (const SizedFolder* child : children) {
+  for (const auto& [child, position] : children) {
     const SizedFolder* childFailure = nullptr;
     if (child->state == SizedFolder::State::kSummed) {
       // What could be read below a failure counts too: an add that goes on past unreadable
@@ -137,8 +138,8 @@ const SizedFolder* Complete(SizedFolder& folder, SizedFolder::Summing& summing, 
       allOpened = false;
       childFailure = child;
     }
-    if (child->position < failurePosition) {
-      failurePosition = child->position;
+    if (position < failurePosition) {
+      failurePosition = position;
       failure = childFailure;
     }
   }
@@ -148,10 +149,10 @@ const SizedFolder* Complete(SizedFolder& folder, SizedFolder::Summing& summing, 
     failure = &folder;
   }
   if (!children.empty()) {
-    const SizedFolder** kept = tree.NewChildren(worker, children.size());
-    std::copy(children.begin(), children.end(), kept);
+    SizedFolder::ChildList* kept = tree.NewChildren(worker, children.size());
+    auto** at = reinterpret_cast<const SizedFolder**>(kept + 1);
+    for (const Child& child : children) *at++ = child.folder;
     folder.children = kept;
-    folder.childCount = static_cast<std::uint32_t>(children.size());
   }
   folder.total = CountLinksOnce(summing, total);
   folder.listingComplete = own == SizedFolder::kNoFailure && allOpened;
@@ -263,7 +264,7 @@ class SubtreeSizer::Pool {
  private:
   struct alignas(64) Worker {
     std::vector<char> scratch;  // the lister's, for its listings
-    std::vector<SizedFolder*> found;
+    std::vector<SizedFolder::Summing::Child> found;
     std::vector<FileStat> stats;
     std::vector<LinkedFile> linked;  // a batch's files of several names
     // What folders keep while summing: all this worker made in this sum, and those given back
@@ -291,7 +292,9 @@ class SubtreeSizer::Pool {
     // A folder of very many subfolders or linked files leaves no large buffer behind.
     constexpr std::size_t kKept = 4096;
     summing.children.clear();
-    if (summing.children.capacity() > kKept) std::vector<SizedFolder*>().swap(summing.children);
+    if (summing.children.capacity() > kKept) {
+      std::vector<SizedFolder::Summing::Child>().swap(summing.children);
+    }
     summing.linked.clear();
     if (summing.linked.capacity() > kKept) std::vector<LinkedFile>().swap(summing.linked);
     summing.linkedBelow.clear();
@@ -310,7 +313,7 @@ class SubtreeSizer::Pool {
       const std::uint32_t here = position_++;
       switch (entry.kind) {
         case ListingEntry::Kind::kFolder:
-          found().push_back(&pool_.NewChild(folder_, entry.name, here, index_));
+          found().push_back({&pool_.NewChild(folder_, entry.name, index_), here});
           return;
         case ListingEntry::Kind::kFile:
           bytes_ = SaturatingAdd(bytes_, entry.size);
@@ -354,7 +357,7 @@ class SubtreeSizer::Pool {
     std::uint32_t Position() const { return position_; }
 
    private:
-    std::vector<SizedFolder*>& found() {
+    std::vector<SizedFolder::Summing::Child>& found() {
       return pool_.workers_[static_cast<std::size_t>(index_)].found;
     }
 
@@ -390,7 +393,7 @@ class SubtreeSizer::Pool {
         // chain of folders is read without waking another thread for every level.
         for (SizedFolder* next = task.folder; next != nullptr;) next = ReadFolder(*next, index);
       } else {
-        std::vector<SizedFolder*> found;
+        std::vector<SizedFolder::Summing::Child> found;
         StatBatch(*task.folder, *task.batch, found, index);
         delete task.batch;
         AdoptAndQueue(*task.folder, found);
@@ -449,8 +452,8 @@ class SubtreeSizer::Pool {
   }
 
   // The files of a batch, stat'ed by the lister: their sizes, or the folders they are.
-  void StatBatch(SizedFolder& folder, const NameBatch& batch, std::vector<SizedFolder*>& found,
-                 int index) {
+  void StatBatch(SizedFolder& folder, const NameBatch& batch,
+                 std::vector<SizedFolder::Summing::Child>& found, int index) {
     Worker& worker = workers_[static_cast<std::size_t>(index)];
     std::vector<FileStat>& stats = worker.stats;
     std::vector<LinkedFile>& linked = worker.linked;
@@ -469,7 +472,7 @@ class SubtreeSizer::Pool {
           if (stat.links > 1 && linksOnce) linked.push_back({stat.device, stat.inode, stat.size});
           break;
         case FileStat::Kind::kFolder:
-          found.push_back(&NewChild(folder, name, batch.positions[i], index));
+          found.push_back({&NewChild(folder, name, index), batch.positions[i]});
           break;
         case FileStat::Kind::kFailed:
           RecordOwnFailure(summing, batch.positions[i], stat.error);
@@ -489,13 +492,11 @@ class SubtreeSizer::Pool {
     }
   }
 
-  SizedFolder& NewChild(SizedFolder& parent, std::string_view name, std::uint32_t position,
-                        int index) {
+  SizedFolder& NewChild(SizedFolder& parent, std::string_view name, int index) {
     SizedTree& tree = *job_->tree;
     SizedFolder& child = tree.NewFolder(index, name);
     child.summing = &NewSumming(index);
     child.parent = &parent;
-    child.position = position;
     return child;
   }
 
@@ -504,7 +505,8 @@ class SubtreeSizer::Pool {
   // caller still holds its share of pending and handleUsers, so folder cannot complete
   // meanwhile. With keepSingle, a lone subfolder is not queued but returned, for the caller
   // to read.
-  SizedFolder* AdoptAndQueue(SizedFolder& folder, const std::vector<SizedFolder*>& found,
+  SizedFolder* AdoptAndQueue(SizedFolder& folder,
+                             const std::vector<SizedFolder::Summing::Child>& found,
                              bool keepSingle = false) {
     if (found.empty()) return nullptr;
     SizedFolder::Summing& summing = *folder.summing;
@@ -514,11 +516,12 @@ class SubtreeSizer::Pool {
     const auto count = static_cast<std::uint32_t>(found.size());
     summing.pending.fetch_add(count, std::memory_order_relaxed);
     summing.handleUsers.fetch_add(count, std::memory_order_relaxed);
-    if (keepSingle && count == 1) return found.front();
+    if (keepSingle && count == 1) return found.front().folder;
     std::vector<Task> tasks;
     tasks.reserve(found.size());
     // Reversed, so that the stack hands them out in the order they were listed.
-    for (auto it = found.rbegin(); it != found.rend(); ++it) tasks.push_back(Task{*it, nullptr});
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+      tasks.push_back(Task{it->folder, nullptr});
     Push(std::move(tasks));
     return nullptr;
   }

@@ -233,7 +233,9 @@ TEST_P(SizesInAnAddOperation, HandlesOnTheSumOutliveItsTreeWithTheirOwnNamesAndF
     ASSERT_TRUE(fs->DeleteFolder(tree.Path("R/many/29")).empty());
     tree.File("R/a/b/more", 50);
     for (const platform::Folder& handle : handles) {
-      if (handle.Path() == tree.Path("R/a/b")) EXPECT_EQ(handle.Size(), 55);
+      if (handle.Path() == tree.Path("R/a/b")) {
+        EXPECT_EQ(handle.Size(), 55);
+      }
     }
   }
   tree.File("R/日本語のフォルダ/深い/y", 20);
