@@ -27,7 +27,7 @@ enum SlotState : int {
 constexpr std::size_t kRing = 1024;
 // Rounds a helper with nothing to do spins (yielding) before it sleeps.
 constexpr int kSpins = 200;
-// Reads of a slot a helper is answering before the walk yields its processor meanwhile.
+// Reads of a slot a helper is answering (some microseconds) before the walk looks itself.
 constexpr int kWaitSpins = 20000;
 
 }  // namespace
@@ -117,12 +117,13 @@ platform::FolderIdentity PresenceLookahead::Resolve(Ticket ticket, const std::st
   if (ticket == kNoTicket || ticket + kRing <= next_) return fs_.ListedIdentityOf(path);
   Slot& slot = ring_[ticket % kRing];
   // A helper on it answers within a few microseconds: spun for, rather than given up to the
-  // scheduler, unless it takes far longer (a helper put off its processor).
+  // scheduler. One that takes far longer (put off its processor on a busy machine) is not
+  // waited for: the walk looks itself and leaves the slot to the helper.
   int waited = 0;
   for (;;) {
     int state = slot.state.load(std::memory_order_acquire);
     if (state == kTaking) {
-      if (++waited > kWaitSpins) std::this_thread::yield();
+      if (++waited > kWaitSpins) return fs_.ListedIdentityOf(path);
       continue;
     }
     if (state == kQueued) {
