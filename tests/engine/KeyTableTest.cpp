@@ -40,17 +40,20 @@ struct Case {
 const Case kCases[] = {
     {"keys whose low bits collide, one removed from the middle of their run",
      {"+1:a", "+17:b", "+33:c", "+49:d", "+2:e", "-17:b", "-1:a", "+17:b", "-2:e", "-49:d"}},
+    {"a removal moves back the run after it and no entry standing at its home",
+     {"+1:a", "+17:b", "+3:c", "+4:d", "-1:a", "-17:b", "+19:e", "-3:c"}},
     {"equal hashes told apart by the key's bytes",
      {"+7:a", "+7:b", "+7:A", "+8:x", "-7:a", "=7:b", "-7:b", "+7:a"}},
     {"a run wrapping past the last slot, removed from both ends",
      {"+15:x", "+31:y", "+47:z", "+0:w", "+1:v", "-15:x", "-47:z", "+63:u", "-0:w"}},
     {"a duplicate at the point of growth changes nothing, not even the capacity",
-     {"+1:a", "+2:b", "+3:c", "+4:d", "+5:e", "+6:f", "+7:g", "+8:h", "+9:i", "+10:j", "+11:k",
-      "+12:l", "#16", "=5:e", "#16", "+13:m", "#32", "=13:m"}},
+     {"+1:a",  "+2:b",  "+3:c",  "+4:d",  "+5:e", "+6:f", "+7:g", "+8:h",  "+9:i", "+10:j",
+      "+11:k", "+12:l", "+13:m", "+14:n", "#16",  "=5:e", "#16",  "+15:o", "#32",  "=15:o"}},
     {"growth after most keys were removed, every key at one home",
-     {"+3:a",  "+19:b",  "+35:c",  "+51:d",  "+67:e",  "+83:f",  "+99:g",  "-19:b",  "-51:d",
-      "-83:f", "-3:a",   "+115:h", "+131:i", "+147:j", "+163:k", "+179:l", "+195:m", "+211:n",
-      "#16",   "+227:o", "+243:p", "#16",    "+259:q", "#32",    "-35:c",  "-227:o", "+3:a"}},
+     {"+3:a",   "+19:b",  "+35:c",  "+51:d",  "+67:e",  "+83:f",  "+99:g",
+      "-19:b",  "-51:d",  "-83:f",  "-3:a",   "+115:h", "+131:i", "+147:j",
+      "+163:k", "+179:l", "+195:m", "+211:n", "+227:o", "+243:p", "+259:q",
+      "+275:r", "#16",    "+291:s", "#32",    "-35:c",  "-227:o", "+3:a"}},
 };
 
 void RunSteps(const std::vector<std::string>& steps) {
@@ -116,7 +119,7 @@ TEST(KeyTableTest, RefillFilesTheEntriesGivenInATableSizedForThem) {
     entries.push_back(std::make_unique<Entry>(Entry{std::to_string(i * 16) + ":e"}));
     ASSERT_TRUE(table.Insert(entries.back().get()));
   }
-  EXPECT_EQ(table.Capacity(), 256u);
+  EXPECT_EQ(table.Capacity(), 128u);
   table.Refill(10, [&](const auto& file) {
     for (int i = 0; i < 100; i += 10) file(entries[static_cast<std::size_t>(i)].get());
   });

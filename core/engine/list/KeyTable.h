@@ -2,13 +2,15 @@
 #pragma once
 // The item store's key table: finds an item by its key without allocating per entry.
 //
-// Open addressing with linear probing over a power-of-two array of (hash, item) slots. A
-// lookup compares the stored hash first and reads the item's key text only when the whole
-// hash matches, so a miss touches the slots alone, and at the load kept here (at most three
-// quarters) most misses end at the first or second slot of one cache line. The slot index is
-// the hash's low bits, so the hash must mix its low bits well (std::hash of a string view
-// does). Removal shifts the entries after the freed slot back (no tombstones), so lookups
-// never slow down however many entries come and go.
+// Open addressing over a power-of-two array of (hash, item) slots, the slot index being the
+// hash's low bits (std::hash of a string view mixes them well), probed linearly in the Robin
+// Hood order: along a run, entries stand in the order of their home slots, an entry further
+// from its home taking the place of one nearer to its own. A lookup compares the stored hash
+// first and reads the item's key text only when the whole hash matches; a miss ends as soon
+// as it meets an entry nearer its home than the key would be, so it touches a slot or two of
+// one cache line even with the table seven eighths full (which keeps it small: a list of a
+// whole subtree holds a hundred thousand entries and more). A removal shifts the run after
+// the freed slot back by one, so no removed slot stays behind to slow later lookups.
 //
 // Keys are compared byte for byte: the table folds nothing. It holds pointers to items it
 // does not own; an item's key must not change while it is filed.
@@ -31,9 +33,10 @@ class KeyTable {
   Item* Find(std::string_view key) const {
     if (size_ == 0) return nullptr;
     const std::uint64_t hash = Hash{}(key);
-    for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+    std::size_t i = hash & Mask();
+    for (std::size_t distance = 0;; ++distance, i = (i + 1) & Mask()) {
       const Slot& slot = slots_[i];
-      if (slot.item == nullptr) return nullptr;
+      if (slot.item == nullptr || DistanceAt(i) < distance) return nullptr;
       if (slot.hash == hash && std::string_view(slot.item->key) == key) return slot.item;
     }
   }
@@ -42,19 +45,17 @@ class KeyTable {
   // the answer is false. Growing may throw std::bad_alloc, leaving the table as it was.
   bool Insert(Item* item) {
     const std::uint64_t hash = Hash{}(std::string_view(item->key));
-    std::size_t i = 0;
-    if (capacity_ != 0) {
-      for (i = hash & Mask(); slots_[i].item != nullptr; i = (i + 1) & Mask()) {
+    if (size_ != 0) {
+      std::size_t i = hash & Mask();
+      for (std::size_t distance = 0;; ++distance, i = (i + 1) & Mask()) {
         const Slot& slot = slots_[i];
+        if (slot.item == nullptr || DistanceAt(i) < distance) break;
         if (slot.hash == hash && std::string_view(slot.item->key) == std::string_view(item->key))
           return false;
       }
     }
-    if ((size_ + 1) * 4 > capacity_ * 3) {  // at most three quarters full
-      Rebuild(capacity_ == 0 ? kMinCapacity : capacity_ * 2);
-      i = FreeSlotFor(hash);
-    }
-    slots_[i] = {hash, item};
+    if ((size_ + 1) * 8 > capacity_ * 7) Rebuild(capacity_ == 0 ? kMinCapacity : capacity_ * 2);
+    Place({hash, item});
     ++size_;
     return true;
   }
@@ -62,22 +63,17 @@ class KeyTable {
   // Takes the item out; false when it is not filed.
   bool Erase(const Item* item) {
     if (size_ == 0) return false;
-    const std::uint64_t hash = Hash{}(std::string_view(item->key));
-    std::size_t gap = hash & Mask();
-    for (;; gap = (gap + 1) & Mask()) {
-      if (slots_[gap].item == nullptr) return false;
-      if (slots_[gap].item == item) break;
+    std::size_t i = Hash{}(std::string_view(item->key)) & Mask();
+    for (std::size_t distance = 0; slots_[i].item != item; ++distance, i = (i + 1) & Mask()) {
+      if (slots_[i].item == nullptr || DistanceAt(i) < distance) return false;
     }
-    // Backward shift: every later entry of the run that may stand in the gap (its home is not
-    // between the gap and itself) moves into it, and its own slot becomes the gap.
-    for (std::size_t j = (gap + 1) & Mask(); slots_[j].item != nullptr; j = (j + 1) & Mask()) {
-      const std::size_t home = slots_[j].hash & Mask();
-      if (((j - home) & Mask()) >= ((j - gap) & Mask())) {
-        slots_[gap] = slots_[j];
-        gap = j;
-      }
+    // The rest of the run moves back one slot, up to a free slot or an entry at its home.
+    for (std::size_t next = (i + 1) & Mask(); slots_[next].item != nullptr && DistanceAt(next) != 0;
+         next = (next + 1) & Mask()) {
+      slots_[i] = slots_[next];
+      i = next;
     }
-    slots_[gap] = {};
+    slots_[i] = {};
     --size_;
     return true;
   }
@@ -98,11 +94,10 @@ class KeyTable {
     KeyTable fresh;
     if (count != 0) {
       std::size_t capacity = kMinCapacity;
-      while (count * 4 > capacity * 3) capacity *= 2;
+      while (count * 8 > capacity * 7) capacity *= 2;
       fresh.Rebuild(capacity);
       forEach([&fresh](Item* item) {
-        const std::uint64_t hash = Hash{}(std::string_view(item->key));
-        fresh.slots_[fresh.FreeSlotFor(hash)] = {hash, item};
+        fresh.Place({Hash{}(std::string_view(item->key)), item});
         ++fresh.size_;
       });
     }
@@ -118,10 +113,24 @@ class KeyTable {
 
   std::size_t Mask() const { return capacity_ - 1; }
 
-  std::size_t FreeSlotFor(std::uint64_t hash) const {
-    std::size_t i = hash & Mask();
-    while (slots_[i].item != nullptr) i = (i + 1) & Mask();
-    return i;
+  // How far the entry in slot i stands from its home slot.
+  std::size_t DistanceAt(std::size_t i) const { return (i - (slots_[i].hash & Mask())) & Mask(); }
+
+  // Puts an entry whose key is not filed in its place, moving the ones it passes that stand
+  // nearer their homes than it does further along; there must be a free slot.
+  void Place(Slot entry) {
+    std::size_t i = entry.hash & Mask();
+    for (std::size_t distance = 0;; ++distance, i = (i + 1) & Mask()) {
+      if (slots_[i].item == nullptr) {
+        slots_[i] = entry;
+        return;
+      }
+      const std::size_t theirs = DistanceAt(i);
+      if (theirs < distance) {
+        std::swap(slots_[i], entry);
+        distance = theirs;
+      }
+    }
   }
 
   // Moves every entry into a new array of the capacity (a power of two); the stored hashes
@@ -131,7 +140,7 @@ class KeyTable {
     std::unique_ptr<Slot[]> old = std::exchange(slots_, std::move(fresh));
     const std::size_t oldCapacity = std::exchange(capacity_, capacity);
     for (std::size_t k = 0; k < oldCapacity; ++k)
-      if (old[k].item != nullptr) slots_[FreeSlotFor(old[k].hash)] = old[k];
+      if (old[k].item != nullptr) Place(old[k]);
   }
 
   std::unique_ptr<Slot[]> slots_;
