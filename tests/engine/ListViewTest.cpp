@@ -119,6 +119,8 @@ TEST(ListViewTest, APathColumnThatIsTheKeyReadsSortsAndIsRewritten) {
   store.SetSubItem(1, 2, "/z");
   EXPECT_EQ(engine::ColumnText(store.Item(1), 2), "/z");
   EXPECT_EQ(store.Item(1).key, "/a");  // the key stays what it was
+  store.SetSubItem(1, 2, "/a");        // the key again: read as it is
+  EXPECT_EQ(engine::ColumnText(store.Item(1), 2), "/a");
 }
 
 TEST(ListViewTest, RemoveByPositionMovesLaterItemsUp) {

@@ -147,8 +147,10 @@ void ListView::SetSubItem(int position, int index, const std::string& text) {
   if (index == 1) {
     item.subItem1 = text;
   } else if (index == 2) {
-    item.SetSubItem2(text);
-    item.subItem2IsKey = false;
+    // As Add does: a column 3 that is the key is not kept twice.
+    const bool isKey = text == item.key;
+    item.SetSubItem2(isKey ? std::string() : text);
+    item.subItem2IsKey = isKey;
   } else {
     item.SetSubItem3(text);
   }
