@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
   double firstAdded = 0;
   view.Adding = [&](const std::string&) {
     if (++added == 1) firstAdded = Now();
+    view.AddingWasQuiet();
   };
   engine::Settings op = Filters(firstRun);
   if (!links.empty()) {

@@ -124,23 +124,6 @@ time_us() {
   echo $((end - start))
 }
 
-if [ "$headless" = 1 ]; then
-echo
-echo "== Every listed folder's size against an independent sum"
-# A tree that changes while it is read (/usr during an upgrade) shows as differences; they
-# are reported and the benchmark goes on.
-for t in $trees; do
-  d="$(tree_dir "$t")"
-  printf '%-28s ' "$d"
-  if ! "$bin/quillmo_bench_add" --check "$d" 2>"$results/check" | tr '\n' ' '; then
-    printf '(differences: %s; was the tree changed while it was read?)' \
-      "$(head -3 "$results/check" | tr '\n' ';')"
-  fi
-  echo
-done
-
-tools=(du gdu quillmo-1 quillmo-all quillmo-2cores)
-
 # warm_and_time PREFIX TREES TOOL...: warms the caches with each tool on each tree, then times
 # every tool once on each tree per round, in an order that turns from round to round, into
 # $results/PREFIX<tree>.times ("round tool microseconds" lines).
@@ -172,6 +155,23 @@ ratio_to() {
   awk -v base="$1" -v tool="$3" '$2 == base { b[$1] = $3 } $2 == tool { t[$1] = $3 }
     END { for (r in t) if (b[r] > 0) printf "%.4f\n", t[r] / b[r] }' "$results/$2.times" | median
 }
+
+if [ "$headless" = 1 ]; then
+echo
+echo "== Every listed folder's size against an independent sum"
+# A tree that changes while it is read (/usr during an upgrade) shows as differences; they
+# are reported and the benchmark goes on.
+for t in $trees; do
+  d="$(tree_dir "$t")"
+  printf '%-28s ' "$d"
+  if ! "$bin/quillmo_bench_add" --check "$d" 2>"$results/check" | tr '\n' ' '; then
+    printf '(differences: %s; was the tree changed while it was read?)' \
+      "$(head -3 "$results/check" | tr '\n' ';')"
+  fi
+  echo
+done
+
+tools=(du gdu quillmo-1 quillmo-all quillmo-2cores)
 
 echo
 echo "== Warming the caches, then timing: $rounds rounds, $cores processors"
@@ -241,18 +241,29 @@ if [ "$table" = 1 ]; then
   warm_and_time table "$table_trees" "${table_tools[@]}"
   table_ratio() { ratio_to du-s "$1" "$2"; }
   table_ms() { awk -v tool="$2" '$2 == tool { printf "%.1f\n", $3 / 1000 }' "$results/$1.times" | median; }
-  printf '%-28s %10s %7s %9s %12s %12s %12s %12s %12s\n' "tree" "du -sb ms" "gdu" "gdu 0,1" \
-    "Q all ms" "Q all" "Q all 1st" "Q 0,1" "Q 0,1 1st"
+  printf '%-28s %10s %7s %9s %12s %12s %12s %12s %12s %9s %9s %9s %9s\n' "tree" "du -sb ms" "gdu" \
+    "gdu 0,1" "Q all ms" "Q all" "Q all 1st" "Q 0,1" "Q 0,1 1st" "all/gdu" "1st/gdu" "0,1/gdu" \
+    "1st/none"
   for t in $table_trees; do
     d="$(tree_dir "$t")"
     key="table${t//\//_}"
-    printf '%-28s %10s %7.2f %9.2f %12s %12.2f %12.2f %12.2f %12.2f\n' "$d" "$(table_ms "$key" du-s)" \
-      "$(table_ratio "$key" gdu)" "$(table_ratio "$key" gdu-2cores)" "$(table_ms "$key" quillmo-all)" \
-      "$(table_ratio "$key" quillmo-all)" "$(table_ratio "$key" quillmo-all-first)" \
-      "$(table_ratio "$key" quillmo-2cores)" "$(table_ratio "$key" quillmo-2cores-first)"
+    # Beside gdu: each of Quillmo's runs over gdu's with the same processors in the same round
+    # (the worse of the two filter settings on two cores); 1st/none: the first-run filters
+    # over every filter off, all cores.
+    two_cores="$(printf '%s\n%s\n' "$(ratio_to gdu-2cores "$key" quillmo-2cores)" \
+      "$(ratio_to gdu-2cores "$key" quillmo-2cores-first)" | sort -g | tail -1)"
+    printf '%-28s %10s %7.2f %9.2f %12s %12.2f %12.2f %12.2f %12.2f %9.2f %9.2f %9.2f %9.2f\n' "$d" \
+      "$(table_ms "$key" du-s)" "$(table_ratio "$key" gdu)" "$(table_ratio "$key" gdu-2cores)" \
+      "$(table_ms "$key" quillmo-all)" "$(table_ratio "$key" quillmo-all)" \
+      "$(table_ratio "$key" quillmo-all-first)" "$(table_ratio "$key" quillmo-2cores)" \
+      "$(table_ratio "$key" quillmo-2cores-first)" "$(ratio_to gdu "$key" quillmo-all)" \
+      "$(ratio_to gdu "$key" quillmo-all-first)" "$two_cores" \
+      "$(ratio_to quillmo-all "$key" quillmo-all-first)"
   done
   echo "(Q: quillmo_bench_add; all: $cores processors, 0,1: taskset -c 0,1; 1st: the filters a first run"
   echo " writes, system folders kept out; otherwise every filter off. Load while measured: $(uptime | sed 's/.*load/load/'))"
+  echo "Aims: Q all and Q all 1st at most 0.13 on /usr; all/gdu and 1st/gdu at most 0.6 on the"
+  echo "generated trees; 0,1/gdu at most 0.5 on /usr and the 400k tree; 1st/none at most 1.15."
 fi
 
 if [ "$gui" = 1 ]; then

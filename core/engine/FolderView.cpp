@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/Messages.h"
+#include "engine/PresenceLookahead.h"
 #include "engine/SettingKeys.h"
 #include "engine/SettingValues.h"
 #include "platform/FsError.h"
+#include "platform/SubtreeSizer.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/ShownText.h"
 
@@ -87,8 +89,31 @@ engine::ListView& FolderView::List() const {
 }
 
 void FolderView::RaiseAdding(const std::string& path) {
-  if (Adding) Adding(path);
+  if (!Adding) return;
+  addingQuiet_ = false;
+  Adding(path);
+  // Unless the handler said it ran nothing else, anything may have changed meanwhile: the
+  // folders looked for ahead are looked for again.
+  if (!addingQuiet_ && presence_ != nullptr) presence_->EventsMayHaveRun();
 }
+
+// The lookahead of one walk, for the walk's duration.
+class FolderView::LookaheadScope {
+ public:
+  explicit LookaheadScope(FolderView& view)
+      : view_(view),
+        lookahead_(view.fs_, PresenceLookahead::HelpersFor(platform::SizeWorkerCount())) {
+    view_.presence_ = &lookahead_;
+  }
+  ~LookaheadScope() { view_.presence_ = nullptr; }
+  LookaheadScope(const LookaheadScope&) = delete;
+  LookaheadScope& operator=(const LookaheadScope&) = delete;
+  PresenceLookahead& Lookahead() { return lookahead_; }
+
+ private:
+  FolderView& view_;
+  PresenceLookahead lookahead_;
+};
 
 void FolderView::RaiseApplyListView() {
   if (ApplyListView) ApplyListView();
@@ -178,10 +203,14 @@ void FolderView::AddSubFolder(const std::string& Path, const Settings& op) {
     if (chosen == Chosen::kPassedFolder) return;
     const std::vector<platform::Folder> subs = fs_.GetFolder(Path).SubFolders();
     NoteSubFolders(0, subs.size());
-    for (const platform::Folder& sub : subs) {
+    LookaheadScope scope(*this);
+    std::vector<PresenceLookahead::Ticket> tickets;
+    for (std::size_t k = 0; k < subs.size(); ++k) {
       if (stopFlag_) return;
+      const platform::Folder& sub = subs[k];
+      const PresenceLookahead::Ticket ticket = scope.Lookahead().TicketFor(subs, tickets, k);
       const std::size_t noted = Noted();
-      if (GoOnPast([&] { AddFolderItem(sub, op); })) NoteSubFoldersOf(noted, sub);
+      if (GoOnPast([&] { AddFolderItem(sub, op, ticket); })) NoteSubFoldersOf(noted, sub);
     }
   });
 }
@@ -201,11 +230,14 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
   // the program's stack.
   struct Level {
     std::vector<platform::Folder> subFolders;
+    std::vector<PresenceLookahead::Ticket> tickets;  // looks asked for ahead
     std::size_t next = 0;
   };
   EndOnFailure(!goOn_, [&] {
     std::vector<Level> levels;
-    levels.push_back(Level{flr.SubFolders()});
+    // Gone before the levels are: its helpers may be looking at their folders' paths.
+    LookaheadScope scope(*this);
+    levels.push_back(Level{flr.SubFolders(), {}});
     NoteSubFolders(0, levels.back().subFolders.size());
     while (!levels.empty()) {
       Level& level = levels.back();
@@ -215,14 +247,18 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
       }
       // Tested before every subfolder at every level, so a stop ends the whole walk.
       if (stopFlag_) return;
-      // Each handle is visited once: taken out of its level rather than copied.
-      const platform::Folder sub = std::move(level.subFolders[level.next++]);
+      // Each handle is visited once, where it lies (a level's handles stay put when the stack
+      // of levels grows: each level's vector keeps its buffer).
+      const std::size_t k = level.next++;
+      const platform::Folder& sub = level.subFolders[k];
+      const PresenceLookahead::Ticket ticket =
+          scope.Lookahead().TicketFor(level.subFolders, level.tickets, k);
       // Going on, a folder that cannot be read, or whose subfolders cannot be, is passed
       // over with what lies below it; the walk goes on with its next sibling.
       const std::size_t noted = Noted();
       bool descend = false;
-      if (!GoOnPast([&] { descend = AddFolderItem(sub, op); }) || !descend) continue;
-      if (GoOnPast([&] { levels.push_back(Level{sub.SubFolders()}); }))
+      if (!GoOnPast([&] { descend = AddFolderItem(sub, op, ticket); }) || !descend) continue;
+      if (GoOnPast([&] { levels.push_back(Level{sub.SubFolders(), {}}); }))
         NoteSubFolders(noted, levels.back().subFolders.size());
     }
   });
@@ -271,7 +307,9 @@ void FolderView::AddDriveItem(const platform::Drive& drive, const Settings& op) 
   RaiseAdding(path);
 }
 
-bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& op) {
+bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& op,
+                               PresenceLookahead::Ticket ticket) {
+  if (presence_ != nullptr) presence_->Passed();
   // Going on, the size is what can be read, and what cannot is kept for the report (also when
   // the folder is then not listed: the add could not read it).
   std::vector<platform::FsError> missed;
@@ -287,7 +325,10 @@ bool FolderView::AddFolderItem(const platform::Folder& folder, const Settings& o
   // folder whose size was summed: one moved away and another folder put at its path is no
   // more listed with the sum's size than a vanished one. (A link to a folder put there is
   // listed as that link, with the link's own identity, as it always was.)
-  const platform::FolderIdentity identity = fs_.ListedIdentityOf(path);
+  // (Looked for ahead on a helper thread while that is as good as looking now: see
+  // PresenceLookahead.h.)
+  const platform::FolderIdentity identity =
+      presence_ != nullptr ? presence_->Resolve(ticket, path) : fs_.ListedIdentityOf(path);
   const platform::FolderIdentity summed = fs_.SummedIdentityOf(folder);
   const bool replaced = identity.known && !identity.link && summed.known && !identity.Same(summed);
   if (!identity.known || replaced) {

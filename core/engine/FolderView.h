@@ -24,6 +24,7 @@
 #include "engine/AddHistory.h"
 #include "engine/AdmissionFilters.h"
 #include "engine/FolderPrompts.h"
+#include "engine/PresenceLookahead.h"
 #include "engine/Settings.h"
 #include "engine/list/ListView.h"
 #include "platform/FileSystem.h"
@@ -109,6 +110,10 @@ class FolderView {
 
   // Raised after an entry and both its sub-items are in the list, with the entry's key.
   std::function<void(const std::string& Path)> Adding;
+  // Called by an Adding handler that is returning without having run anything else this time
+  // (no pending events, nothing done to the disk or the list): the folders the walk looked
+  // for ahead of this one stay looked for. Any other return counts as events run.
+  void AddingWasQuiet() { addingQuiet_ = true; }
   // Raised after the list's content changed as a whole (clearing, removing, deleting).
   std::function<void()> ApplyListView;
   // Raised at the end of an add that found its folder or drive and was neither stopped nor
@@ -133,7 +138,10 @@ class FolderView {
                 const std::function<void(Chosen chosen)>& rest);
   void AddDriveAt(const std::string& path, const Settings& op);
   void AddDriveItem(const platform::Drive& drive, const Settings& op);
-  bool AddFolderItem(const platform::Folder& folder, const Settings& op);
+  // ticket: the folder's look made ahead, if any (PresenceLookahead).
+  bool AddFolderItem(const platform::Folder& folder, const Settings& op,
+                     PresenceLookahead::Ticket ticket = PresenceLookahead::kNoTicket);
+  class LookaheadScope;
   // The add's entries for AddFinished (FolderViewHistory.cpp): how many so far, and the
   // number of direct subfolders of the one listed since `noted` (none when it was not listed).
   std::size_t Noted() const { return listed_ != nullptr ? listed_->size() : 0; }
@@ -189,6 +197,8 @@ class FolderView {
   mutable std::uint64_t filtersRevision_ = 0;  // 0: nothing parsed yet
   mutable char filtersSeparator_ = 0;
   bool stopFlag_ = false;
+  PresenceLookahead* presence_ = nullptr;        // of the walk running
+  bool addingQuiet_ = false;                     // the Adding handler running said so
   AddMode mode_ = AddMode::kAllSubFolders;       // of the add running
   std::vector<HistoryEntry>* listed_ = nullptr;  // its entries, while AddFinished is set
   // Of the add that runs: whether it goes on past folders that cannot be read, and those it

@@ -150,6 +150,7 @@ int RunList(const ListRequest& request, const platform::FileSystem& fs, const Se
     if (const engine::ListItem* item = list.Find(key)) out << ListTextRow(*item, form);
     ++listed;
     showProgress(false);
+    view.AddingWasQuiet();  // writing the row changes nothing the add reads
   };
   if (progress) {
     fs.SetProgressHook([&](const platform::FsProgress& p) {

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
 #include <functional>
 
 #include "fixtures/NoPermissionOverride.h"
@@ -99,6 +100,41 @@ TEST_F(frmMainAddingCount, EscDuringAnAddStopsTheWalkAndKeepsWhatWasAdded) {
   EXPECT_EQ(Keys(), std::vector<std::string>(paths.begin(), paths.begin() + 15));
   EXPECT_TRUE(Idle());
   EXPECT_EQ(Panel2(), QString());
+}
+
+// What runs in a yield of the add is seen by the folders listed after it, also by those the
+// walk had already looked for ahead: a folder removed there (by a timer, as by anything the
+// user or another window does) is not listed, and the add ends naming it.
+TEST_F(frmMainAddingCount, AFolderRemovedDuringAYieldIsNotListed) {
+  const std::vector<std::string> paths = MakeTree("many", 40);
+  bool removed = false;
+  QTimer inYield;
+  inYield.setInterval(0);
+  QObject::connect(&inYield, &QTimer::timeout, [&] {
+    if (!removed && !Panel2().isEmpty()) {
+      removed = true;
+      std::filesystem::remove(paths[17]);
+    }
+  });
+  QString told;
+  fixtures::AnswerNextModal([&](QWidget* dialog) {
+    auto* picker = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(picker, nullptr);
+    picker->setDirectory(QString::fromStdString(paths[0]));
+    fixtures::AnswerNextModal([&](QWidget* box) {
+      told = fixtures::MessageBoxText(box);
+      fixtures::PressButton(box, QMessageBox::Ok);
+    });
+    static_cast<QDialog*>(picker)->accept();
+  });
+  inYield.start();
+  window->Command1->click();
+  inYield.stop();
+
+  ASSERT_TRUE(removed);
+  EXPECT_TRUE(told.contains(QString::fromStdString(paths[17]))) << told.toStdString();
+  EXPECT_EQ(Keys(), std::vector<std::string>(paths.begin(), paths.begin() + 17));
+  EXPECT_TRUE(Idle());
 }
 
 // While an add runs, a drop (or the add command) in one of its yields starts no second add.

@@ -320,8 +320,13 @@ void frmMain::OnAdding(const std::string& path) {
   if (count % 15 == 0) {
     Panel2->setText(ui::ToQtShown(path));
     if (!ProgressBar1->isVisible()) ShowWalkProgress();
-    if (!ending_) QCoreApplication::processEvents();
+    if (!ending_) {
+      QCoreApplication::processEvents();
+      return;
+    }
   }
+  // No events ran: the user can have done nothing meanwhile.
+  flv->AddingWasQuiet();
 }
 
 // The list changed as a whole (cleared, entries removed or deleted): the count starts again
