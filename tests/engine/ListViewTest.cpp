@@ -119,6 +119,8 @@ TEST(ListViewTest, APathColumnThatIsTheKeyReadsSortsAndIsRewritten) {
   store.SetSubItem(1, 2, "/z");
   EXPECT_EQ(engine::ColumnText(store.Item(1), 2), "/z");
   EXPECT_EQ(store.Item(1).key, "/a");  // the key stays what it was
+  store.SetSubItem(1, 2, "/a");        // the key again: read as it is
+  EXPECT_EQ(engine::ColumnText(store.Item(1), 2), "/a");
 }
 
 TEST(ListViewTest, RemoveByPositionMovesLaterItemsUp) {
@@ -161,6 +163,30 @@ TEST(ListViewTest, RemoveIfTakesPositionsTwoThreeFiveOfFiveInOnePass) {
   EXPECT_EQ(store.RemoveIf([](const ListItem&) { return false; }), 0u);
   EXPECT_TRUE(observer.events.empty());
   store.SetObserver(nullptr);
+}
+
+// Enough entries for the key table to grow several times; removing a few (taken out one by
+// one) and then most (the table filled afresh with the rest) leaves each key found or free.
+TEST(ListViewTest, ManyKeysAreFoundThroughGrowthAndBothKindsOfRemoval) {
+  ListView store;
+  auto key = [](int i) { return "/t/" + std::to_string(i % 7) + "/フォルダ" + std::to_string(i); };
+  const int n = 5000;
+  for (int i = 0; i < n; ++i) store.Add(key(i), std::to_string(i), "1", key(i));
+  auto number = [](const ListItem& item) { return std::stoi(item.text); };
+  EXPECT_EQ(store.RemoveIf([&](const ListItem& item) { return number(item) % 10 == 3; }), 500u);
+  EXPECT_EQ(store.RemoveIf([&](const ListItem& item) { return number(item) % 10 != 7; }), 4000u);
+  for (int i = 0; i < n; ++i) {
+    const ListItem* found = store.Find(key(i));
+    if (i % 10 == 7) {
+      ASSERT_NE(found, nullptr) << i;
+      EXPECT_EQ(found->text, std::to_string(i));
+    } else {
+      EXPECT_EQ(found, nullptr) << i;
+    }
+  }
+  EXPECT_THROW(store.Add(key(7), "again"), std::invalid_argument);
+  EXPECT_EQ(store.Add(key(3), "3"), 501);
+  EXPECT_EQ(&store.Item(key(3)), &store.Item(501));
 }
 
 TEST(ListViewTest, RemovingTheFocusedItemLeavesNoFocus) {

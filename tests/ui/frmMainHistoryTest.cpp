@@ -32,7 +32,7 @@ class HistoryWindow : public MainWindowFixture {
     window->WaitForChanges();
   }
   std::string Change(const std::string& key) const {
-    return window->ListItems().Item(key).subItem3;
+    return window->ListItems().Item(key).SubItem3();
   }
   std::size_t KeptAdds(const std::string& top) const {
     history::SqliteHistory store(history::DefaultHistoryPath(), {});

@@ -61,8 +61,8 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
       // A size that is only a lower bound says why on its cell (the engine wrote the names in
       // it as shown).
       const engine::ListItem& item = store_->Item(index.row() + 1);
-      if (index.column() != 1 || item.sizeNote.empty()) return {};
-      return ToQt(item.sizeNote);
+      if (index.column() != 1 || item.SizeNote().empty()) return {};
+      return ToQt(item.SizeNote());
     }
     default:
       return {};

@@ -6,18 +6,42 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace engine {
+
+const std::string ListItem::kNoText;
+
+void ListItem::SetSubItem2(std::string text) {
+  if (!rare_ && text.empty()) return;
+  if (!rare_) rare_ = std::make_unique<RareTexts>();
+  rare_->subItem2 = std::move(text);
+}
+
+void ListItem::SetSubItem3(std::string text) {
+  if (text.empty())
+    change_.reset();
+  else if (change_)
+    *change_ = std::move(text);
+  else
+    change_ = std::make_unique<std::string>(std::move(text));
+}
+
+void ListItem::SetSizeNote(std::string text) {
+  if (!rare_ && text.empty()) return;
+  if (!rare_) rare_ = std::make_unique<RareTexts>();
+  rare_->sizeNote = std::move(text);
+}
 
 const std::string& ColumnText(const ListItem& item, int column) {
   switch (column) {
     case 1:
       return item.subItem1;
     case 2:
-      return item.subItem2IsKey ? item.key : item.subItem2;
+      return item.subItem2IsKey ? item.key : item.SubItem2();
     case 3:
-      return item.subItem3;
+      return item.SubItem3();
     default:
       return item.text;
   }
@@ -40,10 +64,7 @@ ListItem& ListView::At(int position) {
   return const_cast<ListItem&>(static_cast<const ListView&>(*this).Item(position));
 }
 
-const ListItem* ListView::Find(std::string_view key) const {
-  const auto found = byKey_.find(key);
-  return found == byKey_.end() ? nullptr : found->second;
-}
+const ListItem* ListView::Find(std::string_view key) const { return byKey_.Find(key); }
 
 const ListItem& ListView::Item(std::string_view key) const {
   const ListItem* item = Find(key);
@@ -79,7 +100,7 @@ int ListView::Add(const std::string& key, std::string text, std::string subItem1
   // One lookup of the key table, filing the item as it checks the key is free: an add of a
   // whole subtree files every folder this way.
   ListItem* raw = item.get();
-  if (!byKey_.try_emplace(std::string_view(raw->key), raw).second)
+  if (!byKey_.Insert(raw))
     throw std::invalid_argument("the list already has an item with the key \"" + key + "\"");
   int position = 0;
   try {
@@ -91,15 +112,15 @@ int ListView::Add(const std::string& key, std::string text, std::string subItem1
     if (subItem2 == item->key) {
       item->subItem2IsKey = true;
     } else {
-      item->subItem2 = std::move(subItem2);
+      item->SetSubItem2(std::move(subItem2));
     }
     item->identity = identity;
-    item->sizeNote = std::move(sizeNote);
+    item->SetSizeNote(std::move(sizeNote));
 
     Tell([&](ListViewObserver& o) { o.ItemsAboutToBeInserted(position, position); });
     items_.insert(items_.begin() + (position - 1), std::move(item));
   } catch (...) {
-    byKey_.erase(std::string_view(raw->key));  // the key table never names an item not held
+    byKey_.Erase(raw);  // the key table never names an item not held
     throw;
   }
   if (focused_ >= position) ++focused_;
@@ -108,9 +129,9 @@ int ListView::Add(const std::string& key, std::string text, std::string subItem1
 }
 
 bool ListView::SetChangeTextOf(std::string_view key, std::string text) {
-  const auto found = byKey_.find(key);
-  if (found == byKey_.end()) return false;
-  found->second->subItem3 = std::move(text);
+  ListItem* item = byKey_.Find(key);
+  if (item == nullptr) return false;
+  item->SetSubItem3(std::move(text));
   return true;
 }
 
@@ -123,8 +144,16 @@ void ListView::SetSubItem(int position, int index, const std::string& text) {
   if (index < 1 || index > 3)
     throw std::out_of_range("sub-item index " + std::to_string(index) + " is not 1, 2 or 3");
   ListItem& item = At(position);
-  if (index == 2) item.subItem2IsKey = false;
-  (index == 1 ? item.subItem1 : index == 2 ? item.subItem2 : item.subItem3) = text;
+  if (index == 1) {
+    item.subItem1 = text;
+  } else if (index == 2) {
+    // As Add does: a column 3 that is the key is not kept twice.
+    const bool isKey = text == item.key;
+    item.SetSubItem2(isKey ? std::string() : text);
+    item.subItem2IsKey = isKey;
+  } else {
+    item.SetSubItem3(text);
+  }
   Tell([&](ListViewObserver& o) { o.ItemChanged(position); });
 }
 
@@ -161,7 +190,7 @@ void ListView::Remove(int position) {
   const ListItem& item = Item(position);  // validates before anyone is told
   Tell([&](ListViewObserver& o) { o.ItemsAboutToBeRemoved(position, position); });
   if (item.selected) --selectedCount_;
-  byKey_.erase(std::string_view(item.key));
+  byKey_.Erase(&item);
   items_.erase(items_.begin() + (position - 1));
   // The observer may have moved the focus while it was told (a view moves its current row off
   // the row going away), so the adjustment uses the focus as it is now.
@@ -186,12 +215,26 @@ std::size_t ListView::RemoveIf(const std::function<bool(const ListItem&)>& remov
   if (count == 0) return 0;
 
   Tell([&](ListViewObserver& o) { o.AboutToReset(); });
+  // Most entries going: the key table is filled afresh with the rest (sized for them), which
+  // reads fewer keys than taking the doomed out one by one. Should that table not be had, they
+  // are taken out one by one, which needs no memory.
+  bool refilled = false;
+  if (count > items_.size() - count) {
+    try {
+      byKey_.Refill(items_.size() - count, [&](const auto& file) {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+          if (!doomed[i]) file(items_[i].get());
+      });
+      refilled = true;
+    } catch (const std::bad_alloc&) {
+    }
+  }
   std::size_t kept = 0;
   int newFocus = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (doomed[i]) {
       if (items_[i]->selected) --selectedCount_;
-      byKey_.erase(std::string_view(items_[i]->key));
+      if (!refilled) byKey_.Erase(items_[i].get());
       items_[i].reset();
       continue;
     }
@@ -207,7 +250,7 @@ std::size_t ListView::RemoveIf(const std::function<bool(const ListItem&)>& remov
 
 void ListView::Clear() {
   Tell([&](ListViewObserver& o) { o.AboutToReset(); });
-  byKey_.clear();
+  byKey_.Clear();
   items_.clear();
   focused_ = 0;
   selectedCount_ = 0;

@@ -13,29 +13,49 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/list/KeyTable.h"
 #include "platform/FolderIdentity.h"
 
 namespace engine {
 
 struct ListItem {
   std::string key;
-  std::string text;      // column 1
-  std::string subItem1;  // column 2
-  // column 3; read it through ColumnText: where it is the key itself (a folder's path, as
-  // every entry of an add has it), the text is not kept twice and this stays empty.
-  std::string subItem2;
-  // column 4: the change since the add compared with, filled after the add (HistoryChange.h)
-  std::string subItem3;
-  bool selected = false;
-  bool subItem2IsKey = false;         // column 3 is the key
+  std::string text;                   // column 1
+  std::string subItem1;               // column 2
   platform::FolderIdentity identity;  // what the folder was when listed; unknown for a bare Add
+  bool selected = false;
+  // Column 3 is the key itself (a folder's path, as every entry of an add has it): the text is
+  // not kept twice.
+  bool subItem2IsKey = false;
+
+  // The texts most entries leave empty live out of line, each block allocated only once it
+  // has a text: a list of a whole subtree holds a hundred thousand entries and more.
+  //
+  // Column 3 as set when it is not the key; read the column through ColumnText.
+  const std::string& SubItem2() const { return rare_ ? rare_->subItem2 : kNoText; }
+  // Column 4: the change since the add compared with, filled after the add (HistoryChange.h);
+  // a compare fills it for every entry, so it has a block of its own.
+  const std::string& SubItem3() const { return change_ ? *change_ : kNoText; }
   // Why the size (subItem1, then marked platform::kAtLeastMark) is only a lower bound, for the
   // size cell's tool tip; empty when the size is whole.
-  std::string sizeNote;
+  const std::string& SizeNote() const { return rare_ ? rare_->sizeNote : kNoText; }
+
+ private:
+  friend class ListView;
+  struct RareTexts {
+    std::string subItem2;
+    std::string sizeNote;
+  };
+  static const std::string kNoText;
+  void SetSubItem2(std::string text);
+  void SetSubItem3(std::string text);
+  void SetSizeNote(std::string text);
+
+  std::unique_ptr<std::string> change_;
+  std::unique_ptr<RareTexts> rare_;
 };
 
 // The list's columns, counted from 0 as the view counts them; every reader of a column's text
@@ -186,8 +206,8 @@ class ListView {
   int SortedInsertPosition(const std::string& text) const;
 
   std::vector<std::unique_ptr<ListItem>> items_;
-  // Keys point into the items' own key strings, which never move (each item is on the heap).
-  std::unordered_map<std::string_view, ListItem*> byKey_;
+  // Every item by its key (each item is on the heap, so its key never moves).
+  KeyTable<ListItem> byKey_;
   ListViewObserver* observer_ = nullptr;
   std::vector<ListViewObserver*> followers_;
   int focused_ = 0;

@@ -89,12 +89,13 @@ TEST_F(GoOnUnreadable, TheRestIsListedAndOnlyTheFoldersAboveWhatWasMissedAreMark
 
   // The tool tips say why: a folder below that could not be read, or the folder's own entries.
   const engine::ListItem& top = list.Item(std::string_view(tree.Path("R")));
-  EXPECT_NE(top.sizeNote.find(engine::messages::kAtLeastBelow), std::string::npos);
-  EXPECT_NE(top.sizeNote.find(tree.Path("R/a/locked")), std::string::npos);
+  EXPECT_NE(top.SizeNote().find(engine::messages::kAtLeastBelow), std::string::npos);
+  EXPECT_NE(top.SizeNote().find(tree.Path("R/a/locked")), std::string::npos);
   EXPECT_NE(list.Item(std::string_view(tree.Path("R/c")))
-                .sizeNote.find(engine::messages::kAtLeastOwnEntries),
+                .SizeNote()
+                .find(engine::messages::kAtLeastOwnEntries),
             std::string::npos);
-  EXPECT_TRUE(list.Item(std::string_view(tree.Path("R/b"))).sizeNote.empty());
+  EXPECT_TRUE(list.Item(std::string_view(tree.Path("R/b"))).SizeNote().empty());
 
   // Sorting by size sorts the numbers, marks or not, and keeps the marks; the export writes
   // the number and the fourth field on exactly the marked rows.
