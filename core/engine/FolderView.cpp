@@ -102,7 +102,9 @@ class FolderView::LookaheadScope {
  public:
   explicit LookaheadScope(FolderView& view)
       : view_(view),
-        lookahead_(view.fs_, PresenceLookahead::HelpersFor(platform::SizeWorkerCount())) {
+        lookahead_(view.fs_, view.fs_.LooksWithoutOpening()
+                                 ? PresenceLookahead::HelpersFor(platform::SizeWorkerCount())
+                                 : 0) {
     view_.presence_ = &lookahead_;
   }
   ~LookaheadScope() { view_.presence_ = nullptr; }
@@ -255,10 +257,15 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
           scope.Lookahead().TicketFor(level.subFolders, level.tickets, k);
       // Going on, a folder that cannot be read, or whose subfolders cannot be, is passed
       // over with what lies below it; the walk goes on with its next sibling.
+      // The first of its own subfolders, where the summed tree knows them, are asked for before
+      // it is listed: a helper looks while the walk lists it (a look that no longer stands by
+      // the time its folder is listed is made again there).
+      std::vector<PresenceLookahead::Ticket> ahead =
+          scope.Lookahead().AskAhead(fs_.SubFolderPathsAhead(sub, PresenceLookahead::kAhead));
       const std::size_t noted = Noted();
       bool descend = false;
       if (!GoOnPast([&] { descend = AddFolderItem(sub, op, ticket); }) || !descend) continue;
-      if (GoOnPast([&] { levels.push_back(Level{sub.SubFolders(), {}}); }))
+      if (GoOnPast([&] { levels.push_back(Level{sub.SubFolders(), std::move(ahead)}); }))
         NoteSubFolders(noted, levels.back().subFolders.size());
     }
   });

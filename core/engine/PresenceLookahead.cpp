@@ -67,11 +67,12 @@ PresenceLookahead::Ticket PresenceLookahead::TicketFor(const std::vector<platfor
                                                        std::vector<Ticket>& tickets,
                                                        std::size_t k) {
   if (!ring_) return kNoTicket;
-  // A level's first folder is asked for too: a helper may be looking while the walk judges it.
+  // A level's first folder is asked for too, unless it was (AskAhead): a helper may be looking
+  // while the walk judges it.
   std::size_t first = k + 1;
   if (tickets.size() != folders.size()) {
-    tickets.assign(folders.size(), kNoTicket);
-    first = k;
+    if (tickets.empty()) first = k;
+    tickets.resize(folders.size(), kNoTicket);
   }
   const std::size_t last = std::min(folders.size(), k + 1 + kAhead);
   for (std::size_t j = first; j < last; ++j) {
@@ -87,6 +88,15 @@ bool PresenceLookahead::Outdated(Ticket ticket) const {
   const Slot& slot = ring_[ticket % kRing];
   return slot.askedEpoch != epoch_.load(std::memory_order_relaxed) ||
          passed_.load(std::memory_order_relaxed) - slot.askedPassed > kFresh / 2;
+}
+
+std::vector<PresenceLookahead::Ticket> PresenceLookahead::AskAhead(
+    const std::vector<std::string>& paths) {
+  std::vector<Ticket> tickets;
+  if (!ring_) return tickets;
+  tickets.reserve(paths.size());
+  for (const std::string& path : paths) tickets.push_back(Request(path));
+  return tickets;
 }
 
 PresenceLookahead::Ticket PresenceLookahead::Request(const std::string& path) {
@@ -131,7 +141,7 @@ platform::FolderIdentity PresenceLookahead::Resolve(Ticket ticket, const std::st
       break;
     }
     if (state == kDone && slot.epoch == epoch_.load(std::memory_order_seq_cst) &&
-        passed_.load(std::memory_order_relaxed) - slot.passed <= kFresh) {
+        passed_.load(std::memory_order_relaxed) - slot.passed <= kFresh && slot.path == path) {
       const platform::FolderIdentity identity = slot.identity;
       slot.state.store(kFree, std::memory_order_release);
       ++usedAhead_;

@@ -55,8 +55,12 @@ class PresenceLookahead {
   // walk beside its folders (sized on first use).
   Ticket TicketFor(const std::vector<platform::Folder>& folders, std::vector<Ticket>& tickets,
                    std::size_t k);
+  // Asks for the folders at paths (a level's first folders, known before the level is
+  // entered); the tickets, in the same order, are the level's first (for TicketFor).
+  std::vector<Ticket> AskAhead(const std::vector<std::string>& paths);
   // The identity ListedIdentityOf gives for path now: the look made ahead for ticket while it
-  // is still fresh, else a look made here (which throws as ListedIdentityOf does).
+  // is still fresh and was made of this very path, else a look made here (which throws as
+  // ListedIdentityOf does).
   platform::FolderIdentity Resolve(Ticket ticket, const std::string& path);
   // One more folder passed by the walk (freshness counts them).
   void Passed() {

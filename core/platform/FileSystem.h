@@ -166,6 +166,15 @@ class FileSystem {
   // it; by default, and for a handle without a node, by the handle's path.
   virtual double FolderSizeOf(const Folder& folder) const { return FolderSize(folder.Path()); }
   virtual std::vector<Folder> SubFoldersOf(const Folder& folder) const;
+  // The paths of at most `most` of the folder's first subfolders, as SubFoldersOf would give
+  // them, where the service knows them without reading the disk (a node summed in this add);
+  // otherwise none. Nothing is told of it (no progress): the walk asks ahead of listing.
+  virtual std::vector<std::string> SubFolderPathsAhead(const Folder& folder,
+                                                       std::size_t most) const {
+    (void)folder;
+    (void)most;
+    return {};
+  }
   // The size of what can be read below the folder, for an add that goes on past unreadable
   // folders: throws only when the folder itself cannot be read (opened and listed at all). A
   // service that cannot tell what was missed answers as FolderSizeOf, failures thrown.
@@ -189,6 +198,11 @@ class FileSystem {
   // when the path itself is a symbolic link to a folder. known = false when no folder is
   // there (as FolderPresent says false); throws FsError when the system cannot tell.
   virtual FolderIdentity ListedIdentityOf(const std::string& path) const = 0;
+  // Whether ListedIdentityOf holds nothing open while it looks (a stat), so that looks made
+  // ahead of the walk on other threads cannot get in the way of another program deleting or
+  // renaming the folder meanwhile. Where a look opens the folder (Windows: a handle for its
+  // file ID, which keeps a deleted folder's name until it is closed), the walk looks itself.
+  virtual bool LooksWithoutOpening() const { return false; }
   // What the folder was when the add's sum had it open (its node's identity), to compare with
   // ListedIdentityOf at the moment it is listed; known = false for a handle without a node or
   // a system whose sum records none.

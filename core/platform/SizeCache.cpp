@@ -256,6 +256,19 @@ std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
   return folders;
 }
 
+std::vector<std::string> SizeCache::SubPathsAhead(const SizedFolder& node, const std::string& path,
+                                                  std::size_t most) const {
+  std::vector<std::string> paths;
+  if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return paths;
+  const auto children = node.Children();
+  paths.reserve(std::min(most, children.size()));
+  for (const SizedFolder* child : children) {
+    if (paths.size() == most) break;
+    paths.push_back(SubPath(path, child->Name()));
+  }
+  return paths;
+}
+
 std::optional<std::vector<Folder>> SizeCache::HandlesOn(const FileSystem& fs,
                                                         const SizedFolder& node,
                                                         const std::string& path,

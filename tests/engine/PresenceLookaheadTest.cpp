@@ -82,6 +82,24 @@ TEST_F(PresenceLookaheadTest, ALookMadeAheadIsUsedOnlyUntilEventsOrTooManyFolder
   EXPECT_EQ(lookahead.UsedAhead(), 3u);
 }
 
+// A level's first folders asked for before the level is entered are the level's first
+// tickets; a look is used only for the path it was made of.
+TEST_F(PresenceLookaheadTest, LooksAskedBeforeTheLevelServeItAndOnlyTheirOwnPaths) {
+  PresenceLookahead lookahead(*fs, 2);
+  std::vector<Ticket> tickets = lookahead.AskAhead({Path(0), Path(1), Path(2)});
+  ASSERT_EQ(tickets.size(), 3u);
+  const Ticket first = tickets[0];
+  EXPECT_EQ(lookahead.TicketFor(folders, tickets, 0), first);
+  ASSERT_EQ(tickets.size(), folders.size());
+  WaitForAnswers(lookahead, tickets);
+  EXPECT_TRUE(lookahead.Resolve(first, Path(0)).Same(fs->ListedIdentityOf(Path(0))));
+  EXPECT_EQ(lookahead.UsedAhead(), 1u);
+  // Folder 1's look taken for folder 2 (a level whose folders changed since they were asked
+  // for): folder 2 is looked for itself.
+  EXPECT_TRUE(lookahead.Resolve(tickets[1], Path(2)).Same(fs->ListedIdentityOf(Path(2))));
+  EXPECT_EQ(lookahead.UsedAhead(), 1u);
+}
+
 TEST_F(PresenceLookaheadTest, WithoutHelpersEveryLookIsTheWalks) {
   PresenceLookahead lookahead(*fs, 0);
   std::vector<Ticket> tickets;

@@ -240,6 +240,13 @@ ReadableSize PosixFileSystem::ReadableSizeOf(const Folder& folder) const {
   });
 }
 
+std::vector<std::string> PosixFileSystem::SubFolderPathsAhead(const Folder& folder,
+                                                              std::size_t most) const {
+  const SizedFolder* node = sizeCache_.NodeOf(folder);
+  return node != nullptr ? sizeCache_.SubPathsAhead(*node, folder.Path(), most)
+                         : std::vector<std::string>{};
+}
+
 std::vector<Folder> PosixFileSystem::SubFoldersOf(const Folder& folder) const {
   if (const SizedFolder* node = sizeCache_.NodeOf(folder)) {
     if (auto known = sizeCache_.SubFoldersOf(*this, *node, folder.Path())) return std::move(*known);

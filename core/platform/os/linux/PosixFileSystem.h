@@ -56,6 +56,8 @@ class PosixFileSystem : public FileSystem {
   double FolderSizeOf(const Folder& folder) const override;
   ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
+  std::vector<std::string> SubFolderPathsAhead(const Folder& folder,
+                                               std::size_t most) const override;
   // From the handle's node where the add's sum read every bit wanted; else, without the
   // read-only bit, one look at the disk (the attribute record, read so that it
   // reaches a folder only) in place of a stat and that read.
@@ -63,6 +65,7 @@ class PosixFileSystem : public FileSystem {
   bool SameFolder(const std::string& a, const std::string& b) const override;
   std::vector<FsError> DeleteFolder(const std::string& folderPath) const override;
   FolderIdentity ListedIdentityOf(const std::string& path) const override;
+  bool LooksWithoutOpening() const override { return true; }  // an lstat
   FolderIdentity SummedIdentityOf(const Folder& folder) const override;
   std::unique_ptr<ListedFolder> OpenListed(const std::string& path,
                                            const FolderIdentity& listed) const override;
