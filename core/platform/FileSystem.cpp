@@ -9,7 +9,11 @@ std::string Drive::VolumeName() const { return fs_->DriveVolumeName(path_); }
 
 const std::string& Folder::Name() const {
   if (!named_) {
-    name_ = fs_->FolderName(path_);
+    if (nameLength_ != 0 && nameLength_ <= path_.size()) {
+      name_.assign(path_, path_.size() - nameLength_);
+    } else {
+      name_ = fs_->FolderName(path_);
+    }
     named_ = true;
   }
   return name_;

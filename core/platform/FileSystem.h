@@ -99,6 +99,12 @@ class Folder {
   // A folder the service knows by its node; name is the path's last component.
   Folder(const FileSystem& fs, std::string path, std::string name, FolderNode node)
       : fs_(&fs), path_(std::move(path)), name_(std::move(name)), named_(true), node_(node) {}
+  // The same, the name being the last nameLength bytes of path (copied from it when asked for).
+  Folder(const FileSystem& fs, std::string path, std::size_t nameLength, FolderNode node)
+      : fs_(&fs),
+        path_(std::move(path)),
+        nameLength_(static_cast<std::uint32_t>(nameLength)),
+        node_(node) {}
   const std::string& Path() const { return path_; }
   // Last component; for a root, the root's path. Worked out once per handle.
   const std::string& Name() const;
@@ -116,6 +122,7 @@ class Folder {
   std::string path_;
   mutable std::string name_;
   mutable bool named_ = false;
+  std::uint32_t nameLength_ = 0;  // of the name at path_'s end, when known (0: ask the service)
   FolderNode node_;
 };
 

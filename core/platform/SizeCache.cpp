@@ -12,11 +12,11 @@ namespace platform {
 namespace {
 
 const SizedFolder* ChildNamed(const SizedFolder& folder, std::string_view name) {
-  const auto& children = folder.children;  // sorted by name once summed
+  const auto children = folder.Children();  // sorted by name once summed
   auto it = std::lower_bound(
       children.begin(), children.end(), name,
-      [](const SizedFolder* child, std::string_view n) { return child->name < n; });
-  return it != children.end() && (*it)->name == name ? *it : nullptr;
+      [](const SizedFolder* child, std::string_view n) { return child->Name() < n; });
+  return it != children.end() && (*it)->Name() == name ? *it : nullptr;
 }
 
 // The length of the longest common prefix, eight bytes at a time.
@@ -47,7 +47,7 @@ SizeCache::SizeCache(SizePaths paths) : paths_(paths) {}
 FsError SizeCache::FailureOf(const SizedFolder& folder, const std::string& tidyPath) const {
   const SizedFolder* failed = folder.failure;
   std::vector<std::string_view> names;
-  for (const SizedFolder* f = failed; f != &folder; f = f->parent) names.push_back(f->name);
+  for (const SizedFolder* f = failed; f != &folder; f = f->parent) names.push_back(f->Name());
   std::string path = tidyPath;
   for (auto it = names.rbegin(); it != names.rend(); ++it) path = SubPath(path, *it);
   return paths_.failure(path, failed->error);
@@ -109,7 +109,7 @@ void SizeCache::Forget() {
   NewScope();
 }
 
-void SizeCache::NewScope() { ++scope_; }
+void SizeCache::NewScope() { scope_.fetch_add(1, std::memory_order_acq_rel); }
 
 const SizedFolder& SizeCache::Summed(const std::string& tidy,
                                      const std::function<std::unique_ptr<DirectoryLister>()>& open,
@@ -182,8 +182,9 @@ ReadableSize SizeCache::ReadableOf(const SizedFolder& folder, const std::string&
     if (node->failure == nullptr) continue;
     // A summed folder's error is that of its own entries (SizedFolder::error).
     if (node->error != 0) readable.missed.push_back(paths_.failure(nodePath, node->error));
-    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
-      stack.emplace_back(*it, SubPath(nodePath, (*it)->name));
+    const auto children = node->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      stack.emplace_back(*it, SubPath(nodePath, (*it)->Name()));
     }
   }
   return readable;
@@ -200,31 +201,31 @@ std::optional<std::vector<std::string>> SizeCache::SubFolderPaths(const std::str
     return std::nullopt;
   }
   std::vector<std::string> paths;
-  paths.reserve(folder->children.size());
-  // A complete listing has only summed subfolders (SizedFolder::children).
-  for (const SizedFolder* child : folder->children) paths.push_back(SubPath(tidy, child->name));
+  paths.reserve(folder->Children().size());
+  // A complete listing has only summed subfolders (SizedFolder::Children).
+  for (const SizedFolder* child : folder->Children()) paths.push_back(SubPath(tidy, child->Name()));
   if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
   return paths;
 }
 
+// The questions of a handle's node take no lock: they read only the node's tree, which is not
+// written once summed and is freed only after the scope has changed (End, Forget), and the
+// system's spellings (paths_), which never change. A handle made in the present scope (only
+// ever within an operation) finds its tree kept.
 const SizedFolder* SizeCache::NodeOf(const Folder& folder) const {
   const FolderNode& node = folder.Node();
-  if (node.node == nullptr) return nullptr;
-  std::lock_guard lock(mutex_);
-  if (depth_ == 0 || node.scope != scope_) return nullptr;
+  if (node.node == nullptr || node.scope != scope_.load(std::memory_order_acquire)) return nullptr;
   const auto* known = static_cast<const SizedFolder*>(node.node);
   return Answerable(*known) ? known : nullptr;
 }
 
 double SizeCache::SizeOf(const SizedFolder& node, const std::string& path) {
-  std::lock_guard lock(mutex_);
   if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
   if (node.failure != nullptr) throw FailureOf(node, path);
   return static_cast<double>(node.total);
 }
 
 ReadableSize SizeCache::ReadableSizeOf(const SizedFolder& node, const std::string& path) {
-  std::lock_guard lock(mutex_);
   if (node.state == SizedFolder::State::kOpenFailed) throw paths_.failure(path, node.error);
   return ReadableOf(node, path);
 }
@@ -237,34 +238,44 @@ std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
   const std::string& tidy = paths_.isTidy(path) ? path : (tidied = Tidied(path));
   const SizedFolder* folder = Find(tidy);
   if (folder == nullptr) return std::nullopt;
-  return SubFoldersLocked(fs, *folder, tidy);
+  auto folders = HandlesOn(fs, *folder, tidy, scope_.load(std::memory_order_relaxed));
+  if (folders && progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
+  return folders;
 }
 
 std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
                                                            const SizedFolder& node,
                                                            const std::string& path) {
-  std::lock_guard lock(mutex_);
-  return SubFoldersLocked(fs, node, path);
+  // No lock for the handles (as NodeOf); the listing's progress, when someone is told of it,
+  // takes it.
+  auto folders = HandlesOn(fs, node, path, scope_.load(std::memory_order_acquire));
+  if (folders && hooked_.load(std::memory_order_acquire)) {
+    std::lock_guard lock(mutex_);
+    if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
+  }
+  return folders;
 }
 
-std::optional<std::vector<Folder>> SizeCache::SubFoldersLocked(const FileSystem& fs,
-                                                               const SizedFolder& node,
-                                                               const std::string& path) {
+std::optional<std::vector<Folder>> SizeCache::HandlesOn(const FileSystem& fs,
+                                                        const SizedFolder& node,
+                                                        const std::string& path,
+                                                        std::uint64_t scope) const {
   if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return std::nullopt;
   std::vector<Folder> folders;
-  folders.reserve(node.children.size());
-  // A complete listing has only summed subfolders (SizedFolder::children).
-  for (const SizedFolder* child : node.children) {
-    folders.emplace_back(fs, SubPath(path, child->name), std::string(child->name),
-                         FolderNode{child, scope_});
+  folders.reserve(node.Children().size());
+  // A complete listing has only summed subfolders (SizedFolder::Children). A handle's name is
+  // the end of its own path, worked out when asked for: it holds nothing of the node's.
+  for (const SizedFolder* child : node.Children()) {
+    const std::string_view name = child->Name();
+    folders.emplace_back(fs, SubPath(path, name), name.size(), FolderNode{child, scope});
   }
-  if (progress_) progress_(FsProgress{FsProgress::Stage::kListing, ++listed_});
   return folders;
 }
 
 void SizeCache::SetProgressHook(FsProgressHook hook) {
   std::lock_guard lock(mutex_);
   progress_ = std::move(hook);
+  hooked_.store(static_cast<bool>(progress_), std::memory_order_release);
 }
 
 std::size_t SizeCache::FolderCount() const {

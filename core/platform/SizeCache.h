@@ -17,7 +17,10 @@
 // Outside an operation nothing is kept: FolderSize sums once with threads of its own, and the
 // other questions are not answered (the service reads afresh). Used by the file-system
 // services (PosixFileSystem, Win32FileSystem), from one thread at a time (a mutex guards it
-// regardless).
+// regardless, except for the questions of a handle's node: NodeOf and what is asked of the
+// node it gives, which read only a tree that is no longer written and is freed only after the
+// scope that made the handle has ended, on the thread that asks).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,8 +129,9 @@ class SizeCache {
   std::string SubPath(std::string_view folder, std::string_view name) const;
   std::string Tidied(const std::string& path) const;
 
-  std::optional<std::vector<Folder>> SubFoldersLocked(const FileSystem& fs, const SizedFolder& node,
-                                                      const std::string& path);
+  // The handles on node's subfolders (at path) for the scope, when its listing is complete.
+  std::optional<std::vector<Folder>> HandlesOn(const FileSystem& fs, const SizedFolder& node,
+                                               const std::string& path, std::uint64_t scope) const;
   // Handles made before no longer reach their nodes.
   void NewScope();
 
@@ -135,11 +139,13 @@ class SizeCache {
   mutable std::mutex mutex_;
   int depth_ = 0;
   SizeRules rules_;
-  // Changes whenever the trees kept change (a scope ends, Forget): handles made before carry
-  // the old value, and their nodes are not read any more.
-  std::uint64_t scope_ = 1;
+  // Changes whenever the trees kept change (a scope ends, Forget), before a tree is freed:
+  // handles made before carry the old value, and their nodes are not read any more. Written
+  // under the mutex, read without it by the questions of a handle's node.
+  std::atomic<std::uint64_t> scope_{1};
   FsProgressHook progress_;
-  std::size_t listed_ = 0;  // listings answered since the last sum
+  std::atomic<bool> hooked_{false};  // progress_ is set
+  std::size_t listed_ = 0;           // listings answered since the last sum
   std::unique_ptr<SubtreeSizer> sizer_;
   std::vector<std::unique_ptr<SizedTree>> trees_;
   // The top of each tree, by its tidied path.

@@ -39,7 +39,7 @@ struct Task {
   NameBatch* batch;
 };
 
-void RecordOwnFailure(SizedFolder& folder, std::uint32_t position, int error) {
+void RecordOwnFailure(SizedFolder::Summing& folder, std::uint32_t position, int error) {
   const std::uint64_t failure = (std::uint64_t{position} << 32) | static_cast<std::uint32_t>(error);
   std::uint64_t seen = folder.firstOwnFailure.load(std::memory_order_relaxed);
   while (failure < seen &&
@@ -48,43 +48,38 @@ void RecordOwnFailure(SizedFolder& folder, std::uint32_t position, int error) {
 }
 
 // With files of several names counted once: the folder's own names of such files and the
-// sets of its subfolders whose totals it took are merged into its own set, each file once,
-// and every repeat is taken off the total, which counted each name. Nothing is done, and
-// nothing kept, where no such file was met. The subfolders' sets are freed: only a folder
-// whose parent is not yet summed holds one.
-std::uint64_t CountLinksOnce(SizedFolder& folder, std::uint64_t total) {
+// sets its subfolders handed up (those summed without a failure, whose totals it takes) are
+// merged into its own set, each file once, and every repeat is taken off the total, which
+// counted each name. Nothing is done, and nothing kept, where no such file was met. The
+// subfolders' sets are freed: only a folder whose parent is not yet summed holds one.
+std::uint64_t CountLinksOnce(SizedFolder::Summing& folder, std::uint64_t total) {
   std::vector<LinkedFile>& merged = folder.linked;
-  std::size_t inputs = merged.empty() ? 0 : 1;
-  std::vector<LinkedFile>* single = &merged;
-  std::size_t count = merged.size();
-  for (SizedFolder* child : folder.children) {
-    if (child->linked.empty()) continue;
-    if (child->state == SizedFolder::State::kSummed && child->failure == nullptr) {
-      ++inputs;
-      single = &child->linked;
-      count += child->linked.size();
-    } else {
-      std::vector<LinkedFile>().swap(child->linked);  // its total was not taken
-    }
-  }
-  if (inputs == 0) return total;
-  if (inputs == 1 && single != &merged) {
-    merged = std::move(*single);  // already one set: nothing repeats
-    std::vector<LinkedFile>().swap(*single);
+  auto& below = folder.linkedBelow;
+  if (below.empty() && merged.empty()) return total;
+  if (merged.empty() && below.size() == 1) {
+    merged = std::move(below.front().second);  // already one set: nothing repeats
+    below.clear();
     return total;
   }
+  // The subfolders' sets in the order of the subfolders (by name), whatever order they were
+  // summed in, so that a file whose names were stat'ed with different sizes keeps the same
+  // one in every run.
+  std::sort(below.begin(), below.end(),
+            [](const auto& a, const auto& b) { return a.first->Name() < b.first->Name(); });
   // The folder's own names sorted, then each subfolder's set (sorted already) after them: runs
   // merged in pairs, so a set passes through n log(runs) comparisons, not a sort of its own.
   std::sort(merged.begin(), merged.end());
+  std::size_t count = merged.size();
+  for (const auto& set : below) count += set.second.size();
   merged.reserve(count);
   std::vector<std::size_t> runs;  // where each run starts
   if (!merged.empty()) runs.push_back(0);
-  for (SizedFolder* child : folder.children) {
-    if (child->linked.empty()) continue;
+  for (auto& set : below) {
     runs.push_back(merged.size());
-    merged.insert(merged.end(), child->linked.begin(), child->linked.end());
-    std::vector<LinkedFile>().swap(child->linked);
+    merged.insert(merged.end(), set.second.begin(), set.second.end());
+    std::vector<LinkedFile>().swap(set.second);
   }
+  below.clear();
   while (runs.size() > 1) {
     std::vector<std::size_t> next;
     for (std::size_t i = 0; i < runs.size(); i += 2) {
@@ -114,19 +109,24 @@ std::uint64_t CountLinksOnce(SizedFolder& folder, std::uint64_t total) {
 
 // The folder's result once everything below it is summed: the same a fresh sum would give.
 // Such a sum stops at the first failure, looking at a folder's own entries before entering
-// any subfolder, and at subfolders in the order they were listed.
-void Complete(SizedFolder& folder) {
-  std::vector<SizedFolder*>& children = folder.children;
-  std::erase_if(children, [](const SizedFolder* child) {
-    return child->state == SizedFolder::State::kNotAFolder;
+// any subfolder, and at subfolders in the order they were listed. Its subfolders go into
+// one array of the tree's (worker's part); its set of files with several names, when it has
+// one and no failure, to its parent. Returns its failure, for the caller to put where
+// summing was.
+const SizedFolder* Complete(SizedFolder& folder, SizedFolder::Summing& summing, SizedTree& tree,
+                            int worker) {
+  using Child = SizedFolder::Summing::Child;
+  std::vector<Child>& children = summing.children;
+  std::erase_if(children, [](const Child& child) {
+    return child.folder->state == SizedFolder::State::kNotAFolder;
   });
   std::sort(children.begin(), children.end(),
-            [](const SizedFolder* a, const SizedFolder* b) { return a->name < b->name; });
-  std::uint64_t total = folder.fileBytes.load(std::memory_order_relaxed);
+            [](const Child& a, const Child& b) { return a.folder->Name() < b.folder->Name(); });
+  std::uint64_t total = summing.fileBytes.load(std::memory_order_relaxed);
   const SizedFolder* failure = nullptr;
   std::uint32_t failurePosition = std::numeric_limits<std::uint32_t>::max();
   bool allOpened = true;
-  for (const SizedFolder* child : children) {
+  for (const auto& [child, position] : children) {
     const SizedFolder* childFailure = nullptr;
     if (child->state == SizedFolder::State::kSummed) {
       // What could be read below a failure counts too: an add that goes on past unreadable
@@ -138,20 +138,33 @@ void Complete(SizedFolder& folder) {
       allOpened = false;
       childFailure = child;
     }
-    if (child->position < failurePosition) {
-      failurePosition = child->position;
+    if (position < failurePosition) {
+      failurePosition = position;
       failure = childFailure;
     }
   }
-  const std::uint64_t own = folder.firstOwnFailure.load(std::memory_order_relaxed);
+  const std::uint64_t own = summing.firstOwnFailure.load(std::memory_order_relaxed);
   if (own != SizedFolder::kNoFailure) {
     folder.error = static_cast<int>(own & 0xffffffffu);
     failure = &folder;
   }
-  folder.total = CountLinksOnce(folder, total);
-  folder.failure = failure;
+  if (!children.empty()) {
+    SizedFolder::ChildList* kept = tree.NewChildren(worker, children.size());
+    auto** at = reinterpret_cast<const SizedFolder**>(kept + 1);
+    for (const Child& child : children) *at++ = child.folder;
+    folder.children = kept;
+  }
+  folder.total = CountLinksOnce(summing, total);
   folder.listingComplete = own == SizedFolder::kNoFailure && allOpened;
   folder.state = SizedFolder::State::kSummed;
+  if (!summing.linked.empty() && failure == nullptr && folder.parent != nullptr) {
+    // Its parent takes its total, so it merges this set (siblings may hand theirs at once).
+    SizedFolder::Summing& above = *folder.parent->summing;
+    above.Lock();
+    above.linkedBelow.emplace_back(&folder, std::move(summing.linked));
+    above.Unlock();
+  }
+  return failure;
 }
 
 }  // namespace
@@ -195,8 +208,14 @@ class SubtreeSizer::Pool {
 
   static constexpr std::chrono::milliseconds kProgressInterval{30};
 
-  // Sums the tree below top (whose handle is set) with the calling thread as worker 0.
-  void Run(Job& job, SizedFolder& top, const std::function<void(std::size_t)>& progress) {
+  // Sums the tree below top, open as handle (the lister's), with the calling thread as
+  // worker 0.
+  void Run(Job& job, SizedFolder& top, DirectoryHandle handle,
+           const std::function<void(std::size_t)>& progress) {
+    SizedFolder::Summing& summing = NewSumming(0);
+    summing.handle = handle;
+    summing.ownsHandle = false;
+    top.summing = &summing;
     std::unique_lock lock(mutex_);
     job_ = &job;
     stack_.push_back(Task{&top, nullptr});
@@ -235,16 +254,52 @@ class SubtreeSizer::Pool {
     }
     job_ = nullptr;
     lock.unlock();
+    // Every thread is idle now: what the folders kept while summing goes (after a failure,
+    // also what folders still point at: that tree is not kept), and so do the workers'
+    // buffers, which would otherwise stay for the walk that reads the tree.
+    for (Worker& worker : workers_) worker = Worker{};
     if (job.failure) std::rethrow_exception(job.failure);
   }
 
  private:
   struct alignas(64) Worker {
     std::vector<char> scratch;  // the lister's, for its listings
-    std::vector<SizedFolder*> found;
+    std::vector<SizedFolder::Summing::Child> found;
     std::vector<FileStat> stats;
     std::vector<LinkedFile> linked;  // a batch's files of several names
+    // What folders keep while summing: all this worker made in this sum, and those given back
+    // to it (by whichever worker made them) for its next folders.
+    std::vector<std::unique_ptr<SizedFolder::Summing>> owned;
+    std::vector<SizedFolder::Summing*> spare;
   };
+
+  SizedFolder::Summing& NewSumming(int index) {
+    Worker& worker = workers_[static_cast<std::size_t>(index)];
+    if (worker.spare.empty())
+      return *worker.owned.emplace_back(std::make_unique<SizedFolder::Summing>());
+    SizedFolder::Summing& summing = *worker.spare.back();
+    worker.spare.pop_back();
+    summing.ownsHandle = true;
+    summing.handle = 0;
+    summing.pending.store(1, std::memory_order_relaxed);
+    summing.handleUsers.store(0, std::memory_order_relaxed);
+    summing.fileBytes.store(0, std::memory_order_relaxed);
+    summing.firstOwnFailure.store(SizedFolder::kNoFailure, std::memory_order_relaxed);
+    return summing;
+  }
+
+  void GiveBack(SizedFolder::Summing& summing, int index) {
+    // A folder of very many subfolders or linked files leaves no large buffer behind.
+    constexpr std::size_t kKept = 4096;
+    summing.children.clear();
+    if (summing.children.capacity() > kKept) {
+      std::vector<SizedFolder::Summing::Child>().swap(summing.children);
+    }
+    summing.linked.clear();
+    if (summing.linked.capacity() > kKept) std::vector<LinkedFile>().swap(summing.linked);
+    summing.linkedBelow.clear();
+    workers_[static_cast<std::size_t>(index)].spare.push_back(&summing);
+  }
 
   // What one listing gives, as it comes: subfolders found, sizes added, the files whose
   // sizes need a stat gathered into batches, the first batch stat'ed at once, later ones
@@ -252,13 +307,13 @@ class SubtreeSizer::Pool {
   class Reading final : public ListingSink {
    public:
     Reading(Pool& pool, SizedFolder& folder, int index)
-        : pool_(pool), folder_(folder), index_(index) {}
+        : pool_(pool), folder_(folder), summing_(*folder.summing), index_(index) {}
 
     void Entry(const ListingEntry& entry) override {
       const std::uint32_t here = position_++;
       switch (entry.kind) {
         case ListingEntry::Kind::kFolder:
-          found().push_back(&pool_.NewChild(folder_, entry.name, here, index_));
+          found().push_back({&pool_.NewChild(folder_, entry.name, index_), here});
           return;
         case ListingEntry::Kind::kFile:
           bytes_ = SaturatingAdd(bytes_, entry.size);
@@ -281,8 +336,8 @@ class SubtreeSizer::Pool {
         batch_->positions.clear();
         return;
       }
-      folder_.pending.fetch_add(1, std::memory_order_relaxed);
-      folder_.handleUsers.fetch_add(1, std::memory_order_relaxed);
+      summing_.pending.fetch_add(1, std::memory_order_relaxed);
+      summing_.handleUsers.fetch_add(1, std::memory_order_relaxed);
       pool_.Push({Task{&folder_, batch_}});
       batch_ = nullptr;
     }
@@ -294,7 +349,7 @@ class SubtreeSizer::Pool {
         delete batch_;
         batch_ = nullptr;
       }
-      SaturatingAdd(folder_.fileBytes, bytes_);
+      SaturatingAdd(summing_.fileBytes, bytes_);
     }
 
     ~Reading() { delete batch_; }
@@ -302,12 +357,13 @@ class SubtreeSizer::Pool {
     std::uint32_t Position() const { return position_; }
 
    private:
-    std::vector<SizedFolder*>& found() {
+    std::vector<SizedFolder::Summing::Child>& found() {
       return pool_.workers_[static_cast<std::size_t>(index_)].found;
     }
 
     Pool& pool_;
     SizedFolder& folder_;
+    SizedFolder::Summing& summing_;
     int index_;
     std::uint32_t position_ = 0;
     std::uint64_t bytes_ = 0;
@@ -337,12 +393,12 @@ class SubtreeSizer::Pool {
         // chain of folders is read without waking another thread for every level.
         for (SizedFolder* next = task.folder; next != nullptr;) next = ReadFolder(*next, index);
       } else {
-        std::vector<SizedFolder*> found;
+        std::vector<SizedFolder::Summing::Child> found;
         StatBatch(*task.folder, *task.batch, found, index);
         delete task.batch;
         AdoptAndQueue(*task.folder, found);
         ReleaseHandle(*task.folder);
-        Finish(task.folder);
+        Finish(task.folder, index);
       }
     } catch (...) {
       // Out of memory or threads: the sum as a whole fails (what is left open stays open).
@@ -365,24 +421,25 @@ class SubtreeSizer::Pool {
           folder.state = SizedFolder::State::kOpenFailed;
           folder.error = opened.error;
         }
-        Finish(&folder);
+        Finish(&folder, index);
         return nullptr;
       }
-      folder.handle = opened.handle;
+      folder.summing->handle = opened.handle;
     }
-    folder.handleUsers.store(1, std::memory_order_relaxed);
-    Record(folder, job.lister->FactsOf(folder, folder.handle, job.rules));
+    SizedFolder::Summing& summing = *folder.summing;
+    summing.handleUsers.store(1, std::memory_order_relaxed);
+    Record(folder, job.lister->FactsOf(folder, summing.handle, job.rules));
 
     Worker& worker = workers_[static_cast<std::size_t>(index)];
     worker.found.clear();
     Reading reading(*this, folder, index);
-    if (int error = job.lister->List(folder.handle, worker.scratch, reading); error != 0)
-      RecordOwnFailure(folder, reading.Position(), error);
+    if (int error = job.lister->List(summing.handle, worker.scratch, reading); error != 0)
+      RecordOwnFailure(summing, reading.Position(), error);
     reading.Finish();
 
     SizedFolder* next = AdoptAndQueue(folder, worker.found, /*keepSingle=*/true);
     ReleaseHandle(folder);
-    Finish(&folder);
+    Finish(&folder, index);
     return next;
   }
 
@@ -395,15 +452,16 @@ class SubtreeSizer::Pool {
   }
 
   // The files of a batch, stat'ed by the lister: their sizes, or the folders they are.
-  void StatBatch(SizedFolder& folder, const NameBatch& batch, std::vector<SizedFolder*>& found,
-                 int index) {
+  void StatBatch(SizedFolder& folder, const NameBatch& batch,
+                 std::vector<SizedFolder::Summing::Child>& found, int index) {
     Worker& worker = workers_[static_cast<std::size_t>(index)];
     std::vector<FileStat>& stats = worker.stats;
     std::vector<LinkedFile>& linked = worker.linked;
     linked.clear();
     const bool linksOnce = job_->rules.linksOnce;
     stats.assign(batch.positions.size(), FileStat{});
-    job_->lister->StatFiles(folder.handle, batch.names.data(), stats.size(), stats.data());
+    SizedFolder::Summing& summing = *folder.summing;
+    job_->lister->StatFiles(summing.handle, batch.names.data(), stats.size(), stats.data());
     std::uint64_t bytes = 0;
     const char* name = batch.names.data();
     for (std::size_t i = 0; i < stats.size(); ++i) {
@@ -414,10 +472,10 @@ class SubtreeSizer::Pool {
           if (stat.links > 1 && linksOnce) linked.push_back({stat.device, stat.inode, stat.size});
           break;
         case FileStat::Kind::kFolder:
-          found.push_back(&NewChild(folder, name, batch.positions[i], index));
+          found.push_back({&NewChild(folder, name, index), batch.positions[i]});
           break;
         case FileStat::Kind::kFailed:
-          RecordOwnFailure(folder, batch.positions[i], stat.error);
+          RecordOwnFailure(summing, batch.positions[i], stat.error);
           break;
         case FileStat::Kind::kOther:
         case FileStat::Kind::kGone:
@@ -425,23 +483,20 @@ class SubtreeSizer::Pool {
       }
       name += std::char_traits<char>::length(name) + 1;
     }
-    SaturatingAdd(folder.fileBytes, bytes);
+    SaturatingAdd(summing.fileBytes, bytes);
     if (!linked.empty()) {
       // Batches of one folder may run at once.
-      while (folder.childrenLock.test_and_set(std::memory_order_acquire)) {
-      }
-      folder.linked.insert(folder.linked.end(), linked.begin(), linked.end());
-      folder.childrenLock.clear(std::memory_order_release);
+      summing.Lock();
+      summing.linked.insert(summing.linked.end(), linked.begin(), linked.end());
+      summing.Unlock();
     }
   }
 
-  SizedFolder& NewChild(SizedFolder& parent, std::string_view name, std::uint32_t position,
-                        int index) {
+  SizedFolder& NewChild(SizedFolder& parent, std::string_view name, int index) {
     SizedTree& tree = *job_->tree;
-    SizedFolder& child = tree.NewFolder(index);
-    child.name = tree.StoreName(index, name);
+    SizedFolder& child = tree.NewFolder(index, name);
+    child.summing = &NewSumming(index);
     child.parent = &parent;
-    child.position = position;
     return child;
   }
 
@@ -450,21 +505,23 @@ class SubtreeSizer::Pool {
   // caller still holds its share of pending and handleUsers, so folder cannot complete
   // meanwhile. With keepSingle, a lone subfolder is not queued but returned, for the caller
   // to read.
-  SizedFolder* AdoptAndQueue(SizedFolder& folder, const std::vector<SizedFolder*>& found,
+  SizedFolder* AdoptAndQueue(SizedFolder& folder,
+                             const std::vector<SizedFolder::Summing::Child>& found,
                              bool keepSingle = false) {
     if (found.empty()) return nullptr;
-    while (folder.childrenLock.test_and_set(std::memory_order_acquire)) {
-    }
-    folder.children.insert(folder.children.end(), found.begin(), found.end());
-    folder.childrenLock.clear(std::memory_order_release);
+    SizedFolder::Summing& summing = *folder.summing;
+    summing.Lock();
+    summing.children.insert(summing.children.end(), found.begin(), found.end());
+    summing.Unlock();
     const auto count = static_cast<std::uint32_t>(found.size());
-    folder.pending.fetch_add(count, std::memory_order_relaxed);
-    folder.handleUsers.fetch_add(count, std::memory_order_relaxed);
-    if (keepSingle && count == 1) return found.front();
+    summing.pending.fetch_add(count, std::memory_order_relaxed);
+    summing.handleUsers.fetch_add(count, std::memory_order_relaxed);
+    if (keepSingle && count == 1) return found.front().folder;
     std::vector<Task> tasks;
     tasks.reserve(found.size());
     // Reversed, so that the stack hands them out in the order they were listed.
-    for (auto it = found.rbegin(); it != found.rend(); ++it) tasks.push_back(Task{*it, nullptr});
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+      tasks.push_back(Task{it->folder, nullptr});
     Push(std::move(tasks));
     return nullptr;
   }
@@ -483,16 +540,24 @@ class SubtreeSizer::Pool {
   }
 
   void ReleaseHandle(SizedFolder& folder) {
-    if (folder.handleUsers.fetch_sub(1, std::memory_order_acq_rel) == 1 && folder.ownsHandle) {
-      job_->lister->Close(folder.handle);
+    SizedFolder::Summing& summing = *folder.summing;
+    if (summing.handleUsers.fetch_sub(1, std::memory_order_acq_rel) == 1 && summing.ownsHandle) {
+      job_->lister->Close(summing.handle);
     }
   }
 
-  // One piece of folder's work is done; the last one completes it, and so on upwards.
-  static void Finish(SizedFolder* folder) {
+  // One piece of folder's work is done; the last one completes it, and so on upwards. A
+  // folder done (summed, or not opened) gives back what it kept while summing, and its
+  // failure takes that place.
+  void Finish(SizedFolder* folder, int index) {
     for (SizedFolder* f = folder; f != nullptr; f = f->parent) {
-      if (f->pending.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-      if (f->state == SizedFolder::State::kPending) Complete(*f);
+      SizedFolder::Summing& summing = *f->summing;
+      if (summing.pending.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+      const SizedFolder* failure = f->state == SizedFolder::State::kPending
+                                       ? Complete(*f, summing, *job_->tree, index)
+                                       : nullptr;
+      f->failure = failure;
+      GiveBack(summing, index);
     }
   }
 
@@ -521,13 +586,10 @@ std::unique_ptr<SizedTree> SubtreeSizer::Sum(DirectoryLister& lister,
   job.inlineFiles = pool_->Threads() > 1 ? kBatchFiles : std::numeric_limits<std::size_t>::max();
 
   auto tree = std::make_unique<SizedTree>(pool_->Threads());
-  SizedFolder& top = tree->NewFolder(0);
-  top.handle = lister.Top();
-  top.ownsHandle = false;
+  SizedFolder& top = tree->NewFolder(0, {});
   tree->SetTop(top);
   job.tree = tree.get();
-  pool_->Run(job, top, progress);
-  std::vector<LinkedFile>().swap(top.linked);  // no parent will merge it
+  pool_->Run(job, top, lister.Top(), progress);
   return tree;
 }
 

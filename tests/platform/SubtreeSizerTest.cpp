@@ -200,6 +200,55 @@ TEST_P(SizesInAnAddOperation, DeletingOrChangingAttributesThroughTheServiceDrops
   EXPECT_EQ(SizeOutcome(*fs, tree.Path("R/a")), "size 55");
 }
 
+TEST_P(SizesInAnAddOperation, HandlesOnTheSumOutliveItsTreeWithTheirOwnNamesAndFreshAnswers) {
+  // Handles given within an operation point at the nodes of its tree. They may outlive that
+  // tree (the operation ends, or a deletion drops what was kept): then their names are still
+  // their own and everything else is read by their paths. Names are first asked only then.
+  MakeVariedTree();
+  auto answers = [&](const platform::Folder& folder) {
+    std::string text = folder.Name() + ": " + SizeOutcome(*fs, folder.Path()) + ", folders";
+    for (const platform::Folder& sub : folder.SubFolders()) text += " " + sub.Name();
+    return text;
+  };
+  auto fresh = [&](const std::string& path) {
+    std::string text =
+        path.substr(path.rfind('/') + 1) + ": " + SizeOutcome(*fs, path) + ", folders";
+    for (const std::string& sub : fs->SubFolderPaths(path))
+      text += " " + sub.substr(sub.rfind('/') + 1);
+    return text;
+  };
+  std::vector<platform::Folder> handles;
+  {
+    platform::SizeCacheScope scope(*fs);
+    const platform::Folder top = fs->GetFolder(tree.Path("R"));
+    ASSERT_EQ(top.Size(), 2913);  // as the walk, which asks for the size first
+    for (const platform::Folder& sub : top.SubFolders()) {
+      for (const platform::Folder& deeper : sub.SubFolders()) handles.push_back(deeper);
+      handles.push_back(sub);
+    }
+    ASSERT_EQ(handles.size(), 38u);
+    ASSERT_NE(handles.back().Node().node, nullptr);
+
+    // A deletion drops the tree the handles point at: a folder changed since is read anew.
+    ASSERT_TRUE(fs->DeleteFolder(tree.Path("R/many/29")).empty());
+    tree.File("R/a/b/more", 50);
+    for (const platform::Folder& handle : handles) {
+      if (handle.Path() == tree.Path("R/a/b")) {
+        EXPECT_EQ(handle.Size(), 55);
+      }
+    }
+  }
+  tree.File("R/日本語のフォルダ/深い/y", 20);
+  tree.Dir("R/a/b/c/new");
+  for (const platform::Folder& handle : handles) {
+    if (handle.Path() == tree.Path("R/many/29")) {
+      EXPECT_THROW(handle.Size(), FsError);
+      continue;
+    }
+    EXPECT_EQ(answers(handle), fresh(handle.Path()));
+  }
+}
+
 TEST_P(SizesInAnAddOperation, AHugeFlatFolderGivesTheTotalOfAFreshSum) {
   // Far more files than one batch, with subfolders and links among them.
   std::uint64_t expected = 0;

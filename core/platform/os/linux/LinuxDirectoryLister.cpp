@@ -121,10 +121,10 @@ class LinuxDirectoryLister::MountPointsBelow {
 
   // True when the directory folder is a mount point.
   bool Contains(const SizedFolder& folder) const {
-    if (names_.empty() || !names_.contains(folder.name)) return false;
+    if (names_.empty() || !names_.contains(folder.Name())) return false;
     std::vector<std::string_view> chain;
     for (const SizedFolder* f = &folder; f->parent != nullptr; f = f->parent)
-      chain.push_back(f->name);
+      chain.push_back(f->Name());
     std::string path;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
       if (!path.empty()) path += '/';
@@ -154,7 +154,7 @@ LinuxDirectoryLister::~LinuxDirectoryLister() = default;
 DirectoryHandle LinuxDirectoryLister::Top() const { return top_.Get(); }
 
 OpenedFolder LinuxDirectoryLister::OpenChild(const SizedFolder& folder) {
-  const int fd = ::openat(Fd(folder.parent->handle), folder.name.data(),
+  const int fd = ::openat(Fd(folder.ParentHandle()), folder.Name().data(),
                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
@@ -238,7 +238,7 @@ FolderFacts LinuxDirectoryLister::FactsOf(const SizedFolder& folder, DirectoryHa
   if ((rules.attributes & kStored) != 0) {
     // What this read cannot tell stays unread: the walk then reads it by path, which fails
     // with the reason as it would have without the sum.
-    if (std::optional<int> word = ReadStoredAttributeWordAt(fd, folder.name)) {
+    if (std::optional<int> word = ReadStoredAttributeWordAt(fd, folder.Name())) {
       facts.attributes |= static_cast<std::uint8_t>(*word & rules.attributes & kStored);
       facts.attributesRead |= static_cast<std::uint8_t>(rules.attributes & kStored);
     }

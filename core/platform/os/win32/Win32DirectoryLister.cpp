@@ -48,7 +48,7 @@ DirectoryHandle Win32DirectoryLister::Top() const {
 OpenedFolder Win32DirectoryLister::OpenChild(const SizedFolder& folder) {
   // The name came from Narrow of the listed name: Widen gives that name back exactly.
   auto* path = new std::wstring(
-      ChildPath(std::wstring_view(LongPath(folder.parent->handle)), Widen(folder.name)));
+      ChildPath(std::wstring_view(LongPath(folder.ParentHandle())), Widen(folder.Name())));
   return {OpenedFolder::Outcome::kOpened, reinterpret_cast<DirectoryHandle>(path), 0};
 }
 
