@@ -81,21 +81,13 @@ TEST_F(frmMainAddingCount, TheProgressPathFollowsTheRunningCountNotTheAdd) {
 // Esc pressed while the add yields at its 15th folder stops the walk before the next one.
 TEST_F(frmMainAddingCount, EscDuringAnAddStopsTheWalkAndKeepsWhatWasAdded) {
   const std::vector<std::string> paths = MakeTree("many", 60);
-  bool pressed = false;
-  QTimer inYield;
-  inYield.setInterval(0);
-  QObject::connect(&inYield, &QTimer::timeout, [&] {
-    if (!pressed && !Panel2().isEmpty()) {
-      pressed = true;
-      EXPECT_TRUE(window->Command2->isVisible());
-      QTest::keyClick(window.get(), Qt::Key_Escape);
-    }
+  InFirstYield inYield(window->Panel2, [&] {
+    EXPECT_TRUE(window->Command2->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
   });
-  inYield.start();
   PickAndAdd(tree.Path("many"));
-  inYield.stop();
 
-  ASSERT_TRUE(pressed);
+  ASSERT_TRUE(inYield.Ran());
   EXPECT_TRUE(window->flv->StopFlag());
   EXPECT_EQ(Keys(), std::vector<std::string>(paths.begin(), paths.begin() + 15));
   EXPECT_TRUE(Idle());
@@ -107,15 +99,7 @@ TEST_F(frmMainAddingCount, EscDuringAnAddStopsTheWalkAndKeepsWhatWasAdded) {
 // user or another window does) is not listed, and the add ends naming it.
 TEST_F(frmMainAddingCount, AFolderRemovedDuringAYieldIsNotListed) {
   const std::vector<std::string> paths = MakeTree("many", 40);
-  bool removed = false;
-  QTimer inYield;
-  inYield.setInterval(0);
-  QObject::connect(&inYield, &QTimer::timeout, [&] {
-    if (!removed && !Panel2().isEmpty()) {
-      removed = true;
-      std::filesystem::remove(paths[17]);
-    }
-  });
+  InFirstYield inYield(window->Panel2, [&] { std::filesystem::remove(paths[17]); });
   QString told;
   fixtures::AnswerNextModal([&](QWidget* dialog) {
     auto* picker = qobject_cast<QFileDialog*>(dialog);
@@ -127,11 +111,9 @@ TEST_F(frmMainAddingCount, AFolderRemovedDuringAYieldIsNotListed) {
     });
     static_cast<QDialog*>(picker)->accept();
   });
-  inYield.start();
   window->Command1->click();
-  inYield.stop();
 
-  ASSERT_TRUE(removed);
+  ASSERT_TRUE(inYield.Ran());
   EXPECT_TRUE(told.contains(QString::fromStdString(paths[17]))) << told.toStdString();
   EXPECT_EQ(Keys(), std::vector<std::string>(paths.begin(), paths.begin() + 17));
   EXPECT_TRUE(Idle());
@@ -141,23 +123,15 @@ TEST_F(frmMainAddingCount, AFolderRemovedDuringAYieldIsNotListed) {
 TEST_F(frmMainAddingCount, NoSecondAddStartsWhileOneRuns) {
   const std::vector<std::string> paths = MakeTree("first", 20);
   const std::string other = tree.Dir("other");
-  bool dropped = false;
-  QTimer inYield;
-  inYield.setInterval(0);
-  QObject::connect(&inYield, &QTimer::timeout, [&] {
-    if (!dropped && !Panel2().isEmpty()) {
-      dropped = true;
-      QMimeData data;
-      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
-      Drop(&data);
-      window->AddThroughPicker();  // would open the picker, which nobody answers
-      EXPECT_TRUE(window->Command2->isVisible()) << "the outer add's buttons were restored";
-    }
+  InFirstYield inYield(window->Panel2, [&] {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+    Drop(&data);
+    window->AddThroughPicker();  // would open the picker, which nobody answers
+    EXPECT_TRUE(window->Command2->isVisible()) << "the outer add's buttons were restored";
   });
-  inYield.start();
   PickAndAdd(tree.Path("first"));
-  inYield.stop();
-  ASSERT_TRUE(dropped);
+  ASSERT_TRUE(inYield.Ran());
   EXPECT_EQ(Keys(), paths);
   EXPECT_TRUE(Idle());
 }
@@ -244,22 +218,12 @@ TEST_F(frmMainAdding, DroppingTextChangesNothing) {
 TEST_F(frmMainAddingCount, EscDuringADropSkipsTheRemainingFolders) {
   const std::vector<std::string> first = MakeTree("d1", 20);
   MakeTree("d2", 3);
-  bool pressed = false;
-  QTimer inYield;
-  inYield.setInterval(0);
-  QObject::connect(&inYield, &QTimer::timeout, [&] {
-    if (!pressed && !Panel2().isEmpty()) {
-      pressed = true;
-      QTest::keyClick(window.get(), Qt::Key_Escape);
-    }
-  });
-  inYield.start();
+  InFirstYield inYield(window->Panel2, [&] { QTest::keyClick(window.get(), Qt::Key_Escape); });
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(tree.Path("d1"))),
                 QUrl::fromLocalFile(QString::fromStdString(tree.Path("d2")))});
   Drop(&data);
-  inYield.stop();
-  ASSERT_TRUE(pressed);
+  ASSERT_TRUE(inYield.Ran());
   EXPECT_EQ(Keys(), std::vector<std::string>(first.begin(), first.begin() + 15));
   EXPECT_TRUE(Idle());
 }

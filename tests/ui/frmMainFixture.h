@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,27 @@
 #include "ui/widgets/ListViewWidget.h"
 
 namespace frmmaintest {
+
+// Runs an action once, from the first of an add's yields that shows the walk's path in panel
+// 2: a timer fires it from the events the add lets through. Armed from its making to its end.
+class InFirstYield {
+ public:
+  InFirstYield(const QLabel* panel2, std::function<void()> action) : action_(std::move(action)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this, panel2] {
+      if (ran_ || panel2->text().isEmpty()) return;
+      ran_ = true;
+      action_();
+    });
+    timer_.start();
+  }
+  bool Ran() const { return ran_; }
+
+ private:
+  QTimer timer_;
+  std::function<void()> action_;
+  bool ran_ = false;
+};
 
 class MainWindowFixture : public ::testing::Test {
  protected:

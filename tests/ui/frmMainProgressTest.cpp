@@ -91,21 +91,13 @@ TEST_F(frmMainProgress, ShowsTheShareWalkedReachesAHundredAndHidesWhenTheAddEnds
 
 TEST_F(frmMainProgress, IsHiddenAfterAStopWithoutReachingAHundred) {
   MakeTree("many", 60);
-  bool pressed = false;
-  QTimer inYield;
-  inYield.setInterval(0);
-  QObject::connect(&inYield, &QTimer::timeout, [&] {
-    if (!pressed && !Panel2().isEmpty()) {
-      pressed = true;
-      EXPECT_TRUE(window->ProgressBar1->isVisible());
-      QTest::mouseClick(window->Command2, Qt::LeftButton);
-    }
+  InFirstYield inYield(window->Panel2, [&] {
+    EXPECT_TRUE(window->ProgressBar1->isVisible());
+    QTest::mouseClick(window->Command2, Qt::LeftButton);
   });
-  inYield.start();
   PickAndAdd(tree.Path("many"));
-  inYield.stop();
 
-  ASSERT_TRUE(pressed);
+  ASSERT_TRUE(inYield.Ran());
   // The stop reached the walk at the yield it was pressed in.
   EXPECT_EQ(window->ListItems().Count(), 15);
   EXPECT_FALSE(Reached(100));
