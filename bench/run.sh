@@ -353,8 +353,8 @@ if [ "$gui" = 1 ]; then
       "$rs" "$rl" "$rsize" "$rh"
     gui_verdicts+="$(awk -v d="$d" -v rs="$rs" -v rl="$rl" -v rsize="$rsize" -v rh="$rh" -v rhs="$rhs" 'BEGIN {
       m = rh > rhs ? rh : rhs
-      printf "%-28s window/QDirStat <= 0.5 at both sizes: %s; 1900x1040 within 1.2x of 509x470: %s; window <= 3x headless: %s\n", d,
-        (rs <= 0.5 && rl <= 0.5 ? "met" : "NOT MET"), (rsize <= 1.2 ? "met" : "NOT MET"), (m <= 3 ? "met" : "NOT MET") }')"$'\n'
+      printf "%-28s window/QDirStat <= 0.4 at both sizes: %s; 1900x1040 within 1.2x of 509x470: %s; window <= 3x headless: %s\n", d,
+        (rs <= 0.4 && rl <= 0.4 ? "met" : "NOT MET"), (rsize <= 1.2 ? "met" : "NOT MET"), (m <= 3 ? "met" : "NOT MET") }')"$'\n'
   done
   echo
   echo "Targets (headless: the same add with the filters a first run writes, as the window has them):"
