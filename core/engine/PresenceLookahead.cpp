@@ -32,12 +32,14 @@ constexpr int kWaitSpins = 20000;
 
 }  // namespace
 
-struct PresenceLookahead::Slot {
+// What a helper writes fills the first cache line, what only the walk writes (and a helper
+// reads) the second: the walk's answer costs one line from the helper's processor.
+struct alignas(64) PresenceLookahead::Slot {
   std::atomic<int> state{kFree};
-  std::string path;
-  platform::FolderIdentity identity;
   std::uint64_t epoch = 0;  // when the helper's look began
   std::uint64_t passed = 0;
+  platform::FolderIdentity identity;
+  alignas(64) std::string path;
   std::uint64_t askedEpoch = 0;  // when the walk asked (the walk's alone)
   std::uint64_t askedPassed = 0;
 };
