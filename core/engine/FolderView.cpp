@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -235,6 +236,8 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
     std::vector<PresenceLookahead::Ticket> tickets;  // looks asked for ahead
     std::size_t next = 0;
   };
+  // Growing the stack moves the levels, never their handles (which sub refers to).
+  static_assert(std::is_nothrow_move_constructible_v<Level>);
   EndOnFailure(!goOn_, [&] {
     std::vector<Level> levels;
     // Gone before the levels are: its helpers may be looking at their folders' paths.
@@ -255,13 +258,13 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
       const platform::Folder& sub = level.subFolders[k];
       const PresenceLookahead::Ticket ticket =
           scope.Lookahead().TicketFor(level.subFolders, level.tickets, k);
-      // Going on, a folder that cannot be read, or whose subfolders cannot be, is passed
-      // over with what lies below it; the walk goes on with its next sibling.
       // The first of its own subfolders, where the summed tree knows them, are asked for before
       // it is listed: a helper looks while the walk lists it (a look that no longer stands by
       // the time its folder is listed is made again there).
       std::vector<PresenceLookahead::Ticket> ahead =
           scope.Lookahead().AskAhead(fs_.SubFolderPathsAhead(sub, PresenceLookahead::kAhead));
+      // Going on, a folder that cannot be read, or whose subfolders cannot be, is passed
+      // over with what lies below it; the walk goes on with its next sibling.
       const std::size_t noted = Noted();
       bool descend = false;
       if (!GoOnPast([&] { descend = AddFolderItem(sub, op, ticket); }) || !descend) continue;

@@ -13,7 +13,7 @@
 //  - at most kFresh folders were passed since it began (a few tens of microseconds of the
 //    walk's time);
 //  - it answered (a look that failed is made again on the walk's thread, which then throws
-//    exactly as the look there always did).
+//    exactly as the look there always did), and it was made of the path being listed.
 // Otherwise the walk looks for itself, as it did without helpers. Helpers are started by the
 // thread that creates the lookahead (so they carry its credentials) and joined when it goes.
 #include <atomic>
