@@ -261,8 +261,7 @@ void FolderView::LoopSubFolder(const platform::Folder& flr, const Settings& op) 
       // The first of its own subfolders, where the summed tree knows them, are asked for before
       // it is listed: a helper looks while the walk lists it (a look that no longer stands by
       // the time its folder is listed is made again there).
-      std::vector<PresenceLookahead::Ticket> ahead =
-          scope.Lookahead().AskAhead(fs_.SubFolderPathsAhead(sub, PresenceLookahead::kAhead));
+      std::vector<PresenceLookahead::Ticket> ahead = scope.Lookahead().AskAheadBelow(sub);
       // Going on, a folder that cannot be read, or whose subfolders cannot be, is passed
       // over with what lies below it; the walk goes on with its next sibling.
       const std::size_t noted = Noted();

@@ -101,6 +101,12 @@ std::vector<PresenceLookahead::Ticket> PresenceLookahead::AskAhead(
   return tickets;
 }
 
+std::vector<PresenceLookahead::Ticket> PresenceLookahead::AskAheadBelow(
+    const platform::Folder& folder) {
+  if (!ring_) return {};
+  return AskAhead(fs_.SubFolderPathsAhead(folder, kAhead));
+}
+
 PresenceLookahead::Ticket PresenceLookahead::Request(const std::string& path) {
   const Ticket ticket = next_++;
   Slot& slot = ring_[ticket % kRing];

@@ -58,6 +58,10 @@ class PresenceLookahead {
   // Asks for the folders at paths (a level's first folders, known before the level is
   // entered); the tickets, in the same order, are the level's first (for TicketFor).
   std::vector<Ticket> AskAhead(const std::vector<std::string>& paths);
+  // AskAhead for the first kAhead subfolders of folder, where the service knows them without
+  // reading the disk (FileSystem::SubFolderPathsAhead); nothing, and no paths made, without
+  // helpers.
+  std::vector<Ticket> AskAheadBelow(const platform::Folder& folder);
   // The identity ListedIdentityOf gives for path now: the look made ahead for ticket while it
   // is still fresh and was made of this very path, else a look made here (which throws as
   // ListedIdentityOf does).

@@ -168,7 +168,8 @@ class FileSystem {
   virtual std::vector<Folder> SubFoldersOf(const Folder& folder) const;
   // The paths of at most `most` of the folder's first subfolders, as SubFoldersOf would give
   // them, where the service knows them without reading the disk (a node summed in this add);
-  // otherwise none. Nothing is told of it (no progress): the walk asks ahead of listing.
+  // otherwise none. Nothing is told of it (no progress): the walk asks ahead of listing, where
+  // it looks ahead at all (LooksWithoutOpening).
   virtual std::vector<std::string> SubFolderPathsAhead(const Folder& folder,
                                                        std::size_t most) const {
     (void)folder;

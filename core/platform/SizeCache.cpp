@@ -256,15 +256,16 @@ std::optional<std::vector<Folder>> SizeCache::SubFoldersOf(const FileSystem& fs,
   return folders;
 }
 
-std::vector<std::string> SizeCache::SubPathsAhead(const SizedFolder& node, const std::string& path,
-                                                  std::size_t most) const {
+std::vector<std::string> SizeCache::SubPathsAhead(const Folder& folder, std::size_t most) const {
   std::vector<std::string> paths;
-  if (node.state != SizedFolder::State::kSummed || !node.listingComplete) return paths;
-  const auto children = node.Children();
+  const SizedFolder* node = NodeOf(folder);
+  if (node == nullptr || node->state != SizedFolder::State::kSummed || !node->listingComplete)
+    return paths;
+  const auto children = node->Children();
   paths.reserve(std::min(most, children.size()));
   for (const SizedFolder* child : children) {
     if (paths.size() == most) break;
-    paths.push_back(SubPath(path, child->Name()));
+    paths.push_back(SubPath(folder.Path(), child->Name()));
   }
   return paths;
 }

@@ -95,10 +95,9 @@ class SizeCache {
   ReadableSize ReadableSizeOf(const SizedFolder& node, const std::string& path);
   std::optional<std::vector<Folder>> SubFoldersOf(const FileSystem& fs, const SizedFolder& node,
                                                   const std::string& path);
-  // The paths of at most `most` of node's first subfolders (node at path), when its listing is
-  // complete; nothing is told of it.
-  std::vector<std::string> SubPathsAhead(const SizedFolder& node, const std::string& path,
-                                         std::size_t most) const;
+  // The paths of at most `most` of the first subfolders of a handle's node, when NodeOf gives
+  // one and its listing is complete; nothing is told of it.
+  std::vector<std::string> SubPathsAhead(const Folder& folder, std::size_t most) const;
   // As SubFolderPaths, as handles on their nodes.
   std::optional<std::vector<Folder>> SubFoldersOf(const FileSystem& fs, const std::string& path);
   // Told of each sum's progress and of every listing answered (FileSystem::SetProgressHook).

@@ -242,9 +242,7 @@ ReadableSize PosixFileSystem::ReadableSizeOf(const Folder& folder) const {
 
 std::vector<std::string> PosixFileSystem::SubFolderPathsAhead(const Folder& folder,
                                                               std::size_t most) const {
-  const SizedFolder* node = sizeCache_.NodeOf(folder);
-  return node != nullptr ? sizeCache_.SubPathsAhead(*node, folder.Path(), most)
-                         : std::vector<std::string>{};
+  return sizeCache_.SubPathsAhead(folder, most);
 }
 
 std::vector<Folder> PosixFileSystem::SubFoldersOf(const Folder& folder) const {

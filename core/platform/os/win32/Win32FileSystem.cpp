@@ -266,13 +266,6 @@ ReadableSize Win32FileSystem::ReadableSizeOf(const Folder& folder) const {
       tidy, [&] { return std::make_unique<Win32DirectoryLister>(ExtendedPath(tidy)); });
 }
 
-std::vector<std::string> Win32FileSystem::SubFolderPathsAhead(const Folder& folder,
-                                                              std::size_t most) const {
-  const SizedFolder* node = sizeCache_.NodeOf(folder);
-  return node != nullptr ? sizeCache_.SubPathsAhead(*node, folder.Path(), most)
-                         : std::vector<std::string>{};
-}
-
 std::vector<Folder> Win32FileSystem::SubFoldersOf(const Folder& folder) const {
   if (const SizedFolder* node = sizeCache_.NodeOf(folder)) {
     if (auto known = sizeCache_.SubFoldersOf(*this, *node, folder.Path())) return std::move(*known);

@@ -52,8 +52,6 @@ class Win32FileSystem : public FileSystem {
   double FolderSizeOf(const Folder& folder) const override;
   ReadableSize ReadableSizeOf(const Folder& folder) const override;
   std::vector<Folder> SubFoldersOf(const Folder& folder) const override;
-  std::vector<std::string> SubFolderPathsAhead(const Folder& folder,
-                                               std::size_t most) const override;
   // By the identity a list entry keeps (the volume and the 128-bit file ID), of the folders
   // the paths lead to.
   bool SameFolder(const std::string& a, const std::string& b) const override;
