@@ -367,21 +367,32 @@ select_entry() {  # PATH ROWS
   for ((i = 1; i < row; i++)); do keys Down; done
 }
 listed() { cut -d, -f3- <<<"$1" | grep -qxF "$2"; }
+# answer_command NAME MENU ITEM TITLE WHAT ANSWER...: opens the menu's command (its key and the
+# item's), waits for the window titled TITLE, runs ANSWER in it and waits for it to close; fails
+# check NAME ("no WHAT titled TITLE") with status 1 when the window does not show.
+answer_command() {
+  local name="$1" menu="$2" item="$3" title="$4" what="$5" window
+  shift 5
+  keys "$menu"
+  keys "$item"
+  if ! window="$(wait_window "^$title\$" 20)"; then
+    fail "$name" "no $what titled $title"
+    return 1
+  fi
+  activate "$window"
+  "$@"
+  wait_gone "^$title\$" 10
+}
+# Waits (5 s at most) for PATH to leave the disk.
+wait_absent() { for _ in $(seq 50); do [ -e "$1" ] || break; sleep 0.1; done; }
 
 # 編集 → フォルダを削除 on sub1, answered はい (Alt+Y; the focus starts on いいえ).
 rows="$(save_list list-1.csv)"
 if ! select_entry "$win_top\\sub1" "$rows"; then
   fail delete "sub1 is not in the list saved before the deletion:"$'\n'"$rows"
 else
-  keys alt+e
-  keys d
-  if ! question="$(wait_window '^選択フォルダの削除$' 20)"; then
-    fail delete "no confirmation titled 選択フォルダの削除"
-  else
-    activate "$question"
-    keys alt+y
-    wait_gone '^選択フォルダの削除$' 10
-    for _ in $(seq 50); do [ -e "$tree/$top/sub1" ] || break; sleep 0.1; done
+  if answer_command delete alt+e d 選択フォルダの削除 confirmation keys alt+y; then
+    wait_absent "$tree/$top/sub1"
     rows="$(save_list list-2.csv)"
     if [ -e "$tree/$top/sub1" ]; then
       fail delete "sub1 is still on disk after はい"
@@ -402,15 +413,8 @@ trash="$home/.local/share/Trash"
 if ! select_entry "$win_top\\sub2\\deep" "$rows"; then
   fail trash "sub2\\deep is not in the list saved before the move:"$'\n'"$rows"
 else
-  keys alt+e
-  keys g
-  if ! question="$(wait_window '^選択フォルダをごみ箱へ移動$' 20)"; then
-    fail trash "no confirmation titled 選択フォルダをごみ箱へ移動"
-  else
-    activate "$question"
-    keys alt+y
-    wait_gone '^選択フォルダをごみ箱へ移動$' 10
-    for _ in $(seq 50); do [ -e "$tree/$top/sub2/deep" ] || break; sleep 0.1; done
+  if answer_command trash alt+e g 選択フォルダをごみ箱へ移動 confirmation keys alt+y; then
+    wait_absent "$tree/$top/sub2/deep"
     rows="$(save_list list-3.csv)"
     # The record's Path is percent-encoded, and Wine gives it through the prefix's link to the
     # drive (dosdevices/c:).
@@ -437,19 +441,15 @@ fi
 # boxes below it) and OK, the default button. attrib shows sub2's attributes before and after.
 attributes() { wine_run cmd /c attrib "$win_top\\sub2" </dev/null 2>/dev/null | tr -d '\r' | head -n1; }
 attributes_before="$(attributes)"
+tick_hidden() {
+  keys Tab Tab Tab
+  keys space
+  keys Return
+}
 if ! select_entry "$win_top\\sub2" "$rows"; then
   fail attribute "sub2 is not in the list saved before the change:"$'\n'"$rows"
 else
-  keys alt+t
-  keys z
-  if ! dialog="$(wait_window '^フォルダ属性の変更$' 20)"; then
-    fail attribute "no dialog titled フォルダ属性の変更"
-  else
-    activate "$dialog"
-    keys Tab Tab Tab
-    keys space
-    keys Return
-    wait_gone '^フォルダ属性の変更$' 10
+  if answer_command attribute alt+t z フォルダ属性の変更 dialog tick_hidden; then
     attributes_after="$(attributes)"
     # The letters before the path (attrib writes the path in code page 932).
     letters() { LC_ALL=C sed 's/ *[A-Za-z]:\\.*//' <<<"$1" | tr -d ' '; }
@@ -465,16 +465,12 @@ fi
 # ファイル → フォルダ追加: Qt's folder dialog, a path typed into its name field and Return.
 mkdir -p "$tree/picked/inner"
 head -c 300 /dev/zero >"$tree/picked/inner/p.bin"
-activate "$main"
-keys alt+f
-keys a
-if ! dialog="$(wait_window '^フォルダを選択してください。$' 20)"; then
-  fail picker "no folder dialog titled フォルダを選択してください。"
-else
-  activate "$dialog"
+type_picked() {
   xdotool type --delay 20 "C:\\$tree_name\\picked"
   keys Return
-  wait_gone '^フォルダを選択してください。$' 10
+}
+activate "$main"
+if answer_command picker alt+f a フォルダを選択してください。 "folder dialog" type_picked; then
   sleep 0.5
   rows="$(save_list list-4.csv)"
   if grep -qxF "picked,300,C:\\$tree_name\\picked" <<<"$rows" &&
