@@ -18,7 +18,6 @@ enum SlotState : int {
   kTaking,   // a helper is looking
   kDone,     // a helper looked: identity, epoch and passed are set
   kFailed,   // a helper's look threw: the walk looks again
-  kWalks,    // the walk took it back to look itself
 };
 
 // More slots than the looks a walk has asked for and not used yet at any one time in a tree
@@ -145,7 +144,8 @@ platform::FolderIdentity PresenceLookahead::Resolve(Ticket ticket, const std::st
       continue;
     }
     if (state == kQueued) {
-      if (!slot.state.compare_exchange_weak(state, kWalks, std::memory_order_acquire)) continue;
+      // Taken back before any helper took it: the walk looks itself.
+      if (!slot.state.compare_exchange_weak(state, kFree, std::memory_order_acquire)) continue;
       break;
     }
     if (state == kDone && slot.epoch == epoch_.load(std::memory_order_seq_cst) &&
